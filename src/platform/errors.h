@@ -1,0 +1,45 @@
+// Errors raised by the platform layer and the commands.
+//
+// Expected failures are reported by the commands in message boxes; these
+// exceptions stand for the unexpected ones. A front end that runs a command
+// catches them and shows what() (UTF-8, Russian) in its error box; nothing the
+// command changed before the error is rolled back.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace brigades {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A text that is not a number in range (StrToInt, StrToFloat).
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+
+// A floating-point division by zero.
+class EZeroDivide : public Exception {
+  using Exception::Exception;
+};
+
+// Data whose totals exceed what the arithmetic of the search holds exactly.
+class EOverflow : public Exception {
+  using Exception::Exception;
+};
+
+// A string grid refusing a setting.
+class EInvalidGridOperation : public Exception {
+  using Exception::Exception;
+};
+
+// A command stopped on the user's request; front ends show no error for it.
+class EAbort : public Exception {
+ public:
+  EAbort() : Exception("Операция прервана") {}
+};
+
+}  // namespace brigades
