@@ -111,13 +111,8 @@ double StrToFloat(std::string_view text, std::string_view decimal_separator) {
 
   double value = 0;
   auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Underflow reads as zero; overflow is no number of this range.
-    if (std::isinf(value) || std::abs(value) > 1) ThrowNotFloat(text);
-    value = 0;
-  } else if (ec != std::errc() || end != normal.data() + normal.size()) {
-    ThrowNotFloat(text);
-  }
+  // A magnitude beyond double, either way, is no number of this range.
+  if (ec != std::errc() || end != normal.data() + normal.size()) ThrowNotFloat(text);
   return negative ? -value : value;
 }
 

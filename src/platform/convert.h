@@ -19,7 +19,7 @@ int StrToInt(std::string_view text);
 // Optional sign, digits with an optional fraction after `decimal_separator`,
 // optional exponent ("E"/"e", optional sign, digits). Leading and trailing
 // spaces are ignored. Throws EConvertError for an empty or malformed text and
-// for a magnitude beyond the range of double.
+// for a magnitude beyond the range of double (too large or too small).
 double StrToFloat(std::string_view text, std::string_view decimal_separator);
 double StrToFloat(std::string_view text);  // with DecimalSeparator()
 
