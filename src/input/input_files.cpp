@@ -1,0 +1,172 @@
+#include "input/input_files.h"
+
+#include <cstddef>
+#include <iterator>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "input/input_tables.h"
+#include "platform/convert.h"
+
+namespace brigades {
+namespace {
+
+constexpr char kCaption[] = "Информация";
+constexpr char kOpenFailed[] = "Ошибка открытия файла!";
+constexpr char kEmptyFile[] = "Файл пустой! Введите исходные данные!";
+constexpr char kBadCharacter[] = "Файл с исходными данными содержит ошибки!";
+constexpr char kCountMismatch[] = "Ошибки в исходных данных!";
+
+constexpr char kEndOfData = '\x1a';  // Ctrl-Z: nothing from it on is data
+
+// The file's bytes as a text-mode stream hands them over: the data ends at the
+// first Ctrl-Z, and a CR directly before an LF is dropped. Any other CR stays
+// and later fails the character test.
+std::string ReadAsText(std::istream& in) {
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string_view data = std::string_view(bytes).substr(0, bytes.find(kEndOfData));
+  std::string text;
+  text.reserve(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') continue;
+    text.push_back(data[i]);
+  }
+  return text;
+}
+
+// One space before every line read. The end of the text is noticed only by a
+// read that runs into it, so a text ending in a line feed yields one more,
+// empty line. nullopt when the first line read is empty: an empty file, or
+// one that begins with a line break, whatever follows.
+std::optional<std::string> JoinLines(const std::string& text) {
+  std::string joined;
+  joined.reserve(text.size() + 2);
+  std::size_t pos = 0;
+  bool at_end = false;
+  for (int lines_read = 0; !at_end; ++lines_read) {
+    const std::size_t line_feed = text.find('\n', pos);
+    at_end = line_feed == std::string::npos;
+    const std::size_t line_end = at_end ? text.size() : line_feed;
+    if (line_end == pos && lines_read == 0) return std::nullopt;
+    joined.push_back(' ');
+    joined.append(text, pos, line_end - pos);
+    pos = at_end ? text.size() : line_feed + 1;
+  }
+  return joined;
+}
+
+bool HasOnlyDigitsAndSpaces(std::string_view joined) {
+  return joined.find_first_not_of("0123456789 ") == std::string_view::npos;
+}
+
+// A value token goes through a double and back to text before it becomes an
+// integer, so digits beyond 15 significant ones turn into an exponent form
+// that StrToInt refuses.
+int ConvertValue(std::string_view token) { return StrToInt(FloatToStr(StrToFloat(token))); }
+
+// Splits `text` at its first space: the part before it goes to `token`, the
+// part after it stays in `text`. Without a space, `token` takes everything.
+std::string_view TakeToken(std::string_view& text) {
+  const std::size_t space = text.find(' ');
+  const std::string_view token = text.substr(0, space);
+  text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  return token;
+}
+
+// What sets the two readers apart; everything else they do alike.
+struct NumberFileReader {
+  const char* file_name;
+  std::function<void()> reset;                // once the text passed the character test
+  std::function<void(int)> append;            // each value, the moment it is converted
+  std::function<void(int count)> on_success;  // after the file has been closed
+};
+
+// The stop of a reader on a bad file: the file is closed only after the user
+// has closed the box, and the solve button is disabled last.
+void StopReader(MainWindow& window, const char* message, std::unique_ptr<std::istream>& file) {
+  window.MessageBox(message, kCaption);
+  file.reset();
+  window.SetSolveEnabled(false);
+}
+
+void ReadNumberFile(const NumberFileReader& reader, MainWindow& window, FileSystem& files) {
+  std::unique_ptr<std::istream> file = files.OpenForReading(reader.file_name);
+  if (!file) return StopReader(window, kOpenFailed, file);
+  const std::optional<std::string> joined = JoinLines(ReadAsText(*file));
+  if (!joined) return StopReader(window, kEmptyFile, file);
+  if (!HasOnlyDigitsAndSpaces(*joined)) return StopReader(window, kBadCharacter, file);
+  reader.reset();
+  const ParsedList parsed = ParseNumberList(*joined, reader.append);
+  if (parsed.values != parsed.count) return StopReader(window, kCountMismatch, file);
+  file.reset();
+  reader.on_success(parsed.count);
+}
+
+}  // namespace
+
+ParsedList ParseNumberList(const std::string& joined, const std::function<void(int)>& on_value) {
+  const std::string trimmed = TrimLeft(joined);
+  std::string_view rest = trimmed;
+  // Without any space there is no count token at all, not even the whole text.
+  const std::string_view count_token =
+      rest.find(' ') == std::string_view::npos ? std::string_view() : TakeToken(rest);
+  ParsedList parsed;
+  parsed.count = StrToInt(count_token);
+  // At least one value token is taken, so an empty rest is an empty token.
+  do {
+    on_value(ConvertValue(TakeToken(rest)));
+    ++parsed.values;
+  } while (!rest.empty());
+  return parsed;
+}
+
+void ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
+  const NumberFileReader reader{
+      kBrigadeFileName,
+      [&p] { ResetProblem(p); },
+      [&p](int value) {
+        p.BrigadeTime.push_back(value);
+        p.Load.push_back(0);
+        p.SqDev.push_back(0.0);
+      },
+      [&p, &window](int count) {
+        p.BrigadeCount = count;
+        window.SetSpinEditText(IntToStr(count));
+        FillNumberedGrid(window.BrigadeGrid(), "№ бригады", p.BrigadeTime);
+      }};
+  ReadNumberFile(reader, window, files);
+}
+
+void ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
+  const NumberFileReader reader{
+      kTaskFileName,
+      [&p] { p.TaskTime.clear(); },
+      [&p](int value) { p.TaskTime.push_back(value); },
+      [&p, &window](int count) {
+        p.TaskCount = count;
+        FillNumberedGrid(window.TaskGrid(), "№", p.TaskTime);
+        ClearResultGrid(window.ResultGrid());
+        p.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
+      }};
+  ReadNumberFile(reader, window, files);
+}
+
+void Button3Click(TProblem& p, MainWindow& window, FileSystem& files) {
+  if (!window.SolveEnabled()) window.SetSolveEnabled(true);
+  ReadBrigades(p, window, files);
+  ReadTasks(p, window, files);
+}
+
+void WriteInstanceFile(std::ostream& out, const std::vector<int>& values) {
+  out << values.size() << '\n';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out << ' ';
+    out << values[i];
+  }
+  out << '\n';
+}
+
+}  // namespace brigades
