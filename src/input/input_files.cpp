@@ -1,8 +1,8 @@
 #include "input/input_files.h"
 
 #include <cstddef>
-#include <iterator>
 #include <istream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -78,7 +78,7 @@ std::string_view TakeToken(std::string_view& text) {
 
 // What sets the two readers apart; everything else they do alike.
 struct NumberFileReader {
-  const char* file_name;
+  const char* file_name = nullptr;
   std::function<void()> reset;                // once the text passed the character test
   std::function<void(int)> append;            // each value, the moment it is converted
   std::function<void(int count)> on_success;  // after the file has been closed
@@ -124,33 +124,34 @@ ParsedList ParseNumberList(const std::string& joined, const std::function<void(i
 }
 
 void ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
-  const NumberFileReader reader{
-      kBrigadeFileName,
-      [&p] { ResetProblem(p); },
-      [&p](int value) {
-        p.BrigadeTime.push_back(value);
-        p.Load.push_back(0);
-        p.SqDev.push_back(0.0);
-      },
-      [&p, &window](int count) {
-        p.BrigadeCount = count;
-        window.SetSpinEditText(IntToStr(count));
-        FillNumberedGrid(window.BrigadeGrid(), "№ бригады", p.BrigadeTime);
-      }};
+  NumberFileReader reader;
+  reader.file_name = kBrigadeFileName;
+  reader.reset = [&p] { ResetProblem(p); };
+  reader.append = [&p](int value) {
+    p.BrigadeTime.push_back(value);
+    p.Load.push_back(0);
+    p.SqDev.push_back(0.0);
+  };
+  reader.on_success = [&p, &window](int count) {
+    p.BrigadeCount = count;
+    window.SetSpinEditText(IntToStr(count));
+    FillNumberedGrid(window.BrigadeGrid(), "№ бригады", p.BrigadeTime);
+  };
   ReadNumberFile(reader, window, files);
 }
 
 void ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
-  const NumberFileReader reader{
-      kTaskFileName,
-      [&p] { p.TaskTime.clear(); },
-      [&p](int value) { p.TaskTime.push_back(value); },
-      [&p, &window](int count) {
-        p.TaskCount = count;
-        FillNumberedGrid(window.TaskGrid(), "№", p.TaskTime);
-        ClearResultGrid(window.ResultGrid());
-        p.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
-      }};
+  NumberFileReader reader;
+  reader.file_name = kTaskFileName;
+  reader.reset = [&p] { p.TaskTime.clear(); };
+  reader.append = [&p](int value) { p.TaskTime.push_back(value); };
+  reader.on_success = [&p, &window](int count) {
+    p.TaskCount = count;
+    FillNumberedGrid(window.TaskGrid(), "№", p.TaskTime);
+    ClearResultGrid(window.ResultGrid());
+    // Brigades kept from before a failed brigade file get fresh loads too.
+    p.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
+  };
   ReadNumberFile(reader, window, files);
 }
 
