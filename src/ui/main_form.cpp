@@ -1,0 +1,204 @@
+#include "ui/main_form.h"
+
+#include <QBarSet>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "input/generator.h"
+#include "input/input_files.h"
+#include "model/problem.h"
+#include "output/results.h"
+#include "platform/errors.h"
+#include "ui/bar_chart.h"
+#include "ui/solve_progress.h"
+#include "ui/spin_edit.h"
+#include "ui/string_grid_widget.h"
+
+Tfr* fr = nullptr;
+
+namespace brigades::ui {
+namespace {
+
+constexpr int kClientWidth = 524;
+constexpr int kClientHeight = 334;
+constexpr int kLeft = 525;
+constexpr int kTop = 114;
+constexpr int kGridRows = 11;
+
+QLabel* CreateLabel(const char* name, const QString& caption, int left, int top,
+                    QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(QLatin1String(name));
+  label->move(left, top);
+  label->adjustSize();  // a label is as wide as its caption
+  return label;
+}
+
+QPushButton* CreateButton(const char* name, const QString& caption, const QRect& geometry,
+                          QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setGeometry(geometry);
+  button->setAutoDefault(false);
+  return button;
+}
+
+StringGridWidget* CreateGrid(const char* name, const std::vector<int>& col_widths,
+                             const QRect& geometry, QWidget* parent) {
+  auto* grid = new StringGridWidget(col_widths, kGridRows, parent);
+  grid->setObjectName(QLatin1String(name));
+  grid->setGeometry(geometry);
+  return grid;
+}
+
+}  // namespace
+
+QFont FormFont() {
+  QFont font(QStringLiteral("DejaVu Sans Condensed"));
+  font.setPixelSize(11);
+  return font;
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace brigades::ui
+
+using brigades::ui::BarChart;
+using brigades::ui::SpinEdit;
+using brigades::ui::StringGridWidget;
+
+Tfr::Tfr(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("fr"));
+  setWindowTitle(QStringLiteral("Поиск оптимального распределения рабочего времени"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFont(brigades::ui::FormFont());
+  setFixedSize(brigades::ui::kClientWidth, brigades::ui::kClientHeight);
+  move(brigades::ui::kLeft, brigades::ui::kTop);
+  CreateControls();
+  fr = this;
+  FormCreate();
+}
+
+Tfr::~Tfr() {
+  if (fr == this) fr = nullptr;
+}
+
+void Tfr::CreateControls() {
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setGeometry(0, 0, brigades::ui::kClientWidth, brigades::ui::kClientHeight);
+  CreateInputPage();
+  CreateResultPage();
+  CreateChartPage();
+  PageControl1->setCurrentWidget(TabSheet1);
+}
+
+void Tfr::CreateInputPage() {
+  using brigades::ui::CreateButton;
+  using brigades::ui::CreateGrid;
+  using brigades::ui::CreateLabel;
+  TabSheet1 = new QWidget();
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  PageControl1->addTab(TabSheet1, QStringLiteral("Исходные данные"));
+  Label1 = CreateLabel("Label1", QStringLiteral("Бригады:"), 64, 5, TabSheet1);
+  Label2 = CreateLabel("Label2", QStringLiteral("Бригады"), 230, 5, TabSheet1);
+  Label3 = CreateLabel("Label3", QStringLiteral("Задания:"), 376, 5, TabSheet1);
+  StringGrid1 = CreateGrid("StringGrid1", {77, 99}, QRect(0, 24, 201, 281), TabSheet1);
+  StringGrid2 = CreateGrid("StringGrid2", {77, 99}, QRect(320, 25, 201, 281), TabSheet1);
+  CSpinEdit1 = new SpinEdit(5, 100, 10, TabSheet1);
+  CSpinEdit1->setObjectName(QStringLiteral("CSpinEdit1"));
+  CSpinEdit1->setGeometry(210, 24, 97, 22);
+  Button2 = CreateButton("Button2", QStringLiteral("Сгенерировать"), QRect(208, 72, 105, 25),
+                         TabSheet1);
+  Button3 = CreateButton("Button3", QStringLiteral("Прочитать данные"),
+                         QRect(208, 120, 105, 25), TabSheet1);
+  setTabOrder(StringGrid1, StringGrid2);
+  setTabOrder(StringGrid2, CSpinEdit1);
+  setTabOrder(CSpinEdit1, Button2);
+  setTabOrder(Button2, Button3);
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+}
+
+void Tfr::CreateResultPage() {
+  TabSheet2 = new QWidget();
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  PageControl1->addTab(TabSheet2, QStringLiteral("Распределение по исполнителям"));
+  Button1 = brigades::ui::CreateButton("Button1", QStringLiteral("Найти решение"),
+                                       QRect(422, 24, 91, 25), TabSheet2);
+  StringGrid3 = brigades::ui::CreateGrid("StringGrid3", {97, 101, 104, 87},
+                                         QRect(0, 24, 417, 281), TabSheet2);
+  setTabOrder(Button1, StringGrid3);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void Tfr::CreateChartPage() {
+  TabSheet3 = new QWidget();
+  TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+  PageControl1->addTab(TabSheet3, QStringLiteral("Графики"));
+  Chart1 = new BarChart(TabSheet3);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setGeometry(0, 0, 521, 305);
+  Series1 = Chart1->Set(0);
+  Series2 = Chart1->Set(1);
+}
+
+brigades::StringGrid& Tfr::BrigadeGrid() { return *StringGrid1; }
+brigades::StringGrid& Tfr::TaskGrid() { return *StringGrid2; }
+brigades::StringGrid& Tfr::ResultGrid() { return *StringGrid3; }
+
+std::string Tfr::SpinEditText() const { return CSpinEdit1->Text().toStdString(); }
+
+void Tfr::SetSpinEditText(const std::string& text) {
+  CSpinEdit1->SetText(QString::fromStdString(text));
+}
+
+bool Tfr::SolveEnabled() const { return Button1->isEnabled(); }
+void Tfr::SetSolveEnabled(bool enabled) { Button1->setEnabled(enabled); }
+
+void Tfr::MessageBox(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void Tfr::Close() { close(); }
+
+brigades::ChartSeries& Tfr::Series(int index) { return Chart1->Series(index); }
+
+void Tfr::FormCreate() { Button1->setEnabled(false); }
+
+void Tfr::Button1Click() {
+  RunCommand([this] {
+    brigades::ui::SolveProgress progress(this, progress_delay_);
+    brigades::Button1Click(brigades::Problem(), *this, files_, progress.Callback());
+  });
+}
+
+void Tfr::Button2Click() {
+  RunCommand([this] { brigades::Button2Click(brigades::Problem(), *this); });
+}
+
+void Tfr::Button3Click() {
+  RunCommand([this] { brigades::Button3Click(brigades::Problem(), *this, files_); });
+}
+
+void Tfr::RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const brigades::EAbort&) {
+    // The user cancelled; he knows.
+  } catch (const std::exception& error) {
+    brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()));
+  } catch (...) {
+    brigades::ui::ShowErrorBox(this, QString());
+  }
+}

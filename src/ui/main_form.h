@@ -1,0 +1,94 @@
+// The program's one window, the form `fr`: a page with the input tables, the
+// brigade-count spin edit and the generate and read buttons; a page with the
+// result table and the solve button; a page with the chart. It implements the
+// window operations the commands use and keeps no problem data of its own.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/window.h"
+
+class QBarSet;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace brigades::ui {
+class BarChart;
+class SpinEdit;
+class StringGridWidget;
+
+// The font of the form and its boxes: a sans font with Cyrillic glyphs, 11
+// pixels high.
+QFont FormFont();
+
+// The error box: the message of an error that ended a command or the start-up,
+// with an error icon and an OK button.
+void ShowErrorBox(QWidget* parent, const QString& text);
+}  // namespace brigades::ui
+
+class Tfr : public QWidget, public brigades::MainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds every control, stores the form in `fr` and runs FormCreate.
+  explicit Tfr(QWidget* parent = nullptr);
+  ~Tfr() override;
+
+  brigades::StringGrid& BrigadeGrid() override;
+  brigades::StringGrid& TaskGrid() override;
+  brigades::StringGrid& ResultGrid() override;
+  std::string SpinEditText() const override;
+  void SetSpinEditText(const std::string& text) override;
+  bool SolveEnabled() const override;
+  void SetSolveEnabled(bool enabled) override;
+  void MessageBox(const std::string& text, const std::string& caption) override;
+  void Close() override;
+  brigades::ChartSeries& Series(int index) override;
+
+  // How long a solve runs before its progress dialog appears.
+  void SetProgressDelay(std::chrono::milliseconds delay) { progress_delay_ = delay; }
+
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void FormCreate();
+
+ private:
+  void CreateControls();
+  void CreateInputPage();
+  void CreateResultPage();
+  void CreateChartPage();
+  // Runs one command; an error that ends it is shown in the error box, a
+  // cancelled command ends silently. Nothing the command did is undone.
+  void RunCommand(const std::function<void()>& command);
+
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QWidget* TabSheet2 = nullptr;
+  QWidget* TabSheet3 = nullptr;
+  brigades::ui::StringGridWidget* StringGrid1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  brigades::ui::StringGridWidget* StringGrid3 = nullptr;
+  brigades::ui::BarChart* Chart1 = nullptr;
+  QBarSet* Series1 = nullptr;
+  QBarSet* Series2 = nullptr;
+  brigades::ui::StringGridWidget* StringGrid2 = nullptr;
+  QLabel* Label2 = nullptr;
+  brigades::ui::SpinEdit* CSpinEdit1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+
+  brigades::DiskFileSystem files_;
+  std::chrono::milliseconds progress_delay_{500};
+};
+
+// The one form of the program while it exists.
+extern Tfr* fr;

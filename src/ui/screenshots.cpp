@@ -1,0 +1,71 @@
+// Renders each page of the real form, after a generate and a solve with a
+// fixed seed, to page1.png, page2.png and page3.png in the folder given as the
+// only argument (the current folder by default). Runs offscreen.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+
+#include "model/problem.h"
+#include "model/random.h"
+#include "ui/main_form.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 20240611;
+
+// Presses OK on every message box the commands show.
+void AnswerMessageBoxes(QTimer& timer) {
+  QObject::connect(&timer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->buttons().front()->click();
+    }
+  });
+  timer.start(0);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "");
+  QApplication::setFont(brigades::ui::FormFont());
+  const QString target = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
+                             .absolutePath();
+
+  // The solve writes its report into the current folder; keep it out of the way.
+  QTemporaryDir scratch;
+  if (!scratch.isValid() || !QDir::setCurrent(scratch.path())) {
+    std::fprintf(stderr, "Не удалось создать временную папку\n");
+    return 1;
+  }
+  brigades::SetSeedSource([] { return kSeed; });
+  QTimer answer;
+  AnswerMessageBoxes(answer);
+
+  Tfr form;
+  form.show();
+  form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
+  form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+
+  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    QApplication::processEvents();
+    const QString file = QDir(target).filePath(QStringLiteral("page%1.png").arg(page + 1));
+    if (!form.grab().save(file)) {
+      std::fprintf(stderr, "Не удалось записать %s\n", file.toLocal8Bit().constData());
+      return 1;
+    }
+    std::printf("%s\n", file.toLocal8Bit().constData());
+  }
+  return 0;
+}

@@ -1,0 +1,146 @@
+#include "ui/string_grid_widget.h"
+
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
+
+namespace brigades::ui {
+
+StringGridItemModel::StringGridItemModel(int col_count, int row_count, QObject* parent)
+    : QAbstractTableModel(parent), grid_(col_count, row_count) {}
+
+void StringGridItemModel::SetRowCount(int count) {
+  const int old_count = grid_.RowCount();
+  const int old_fixed = grid_.FixedRows();
+  const int new_count = std::max(count, 1);
+  if (new_count > old_count) {
+    beginInsertRows(QModelIndex(), old_count, new_count - 1);
+    grid_.SetRowCount(new_count);
+    endInsertRows();
+  } else if (new_count < old_count) {
+    beginRemoveRows(QModelIndex(), new_count, old_count - 1);
+    grid_.SetRowCount(new_count);
+    endRemoveRows();
+  }
+  if (grid_.FixedRows() != old_fixed) emit FixedRowsChanged();
+}
+
+void StringGridItemModel::SetCell(int col, int row, const std::string& text) {
+  grid_.SetCell(col, row, text);
+  const QModelIndex changed = index(row, col);
+  emit dataChanged(changed, changed, {Qt::DisplayRole});
+  if (row < grid_.FixedRows()) emit FixedCellChanged();
+}
+
+void StringGridItemModel::SetFixedRows(int count) {
+  const int old_fixed = grid_.FixedRows();
+  grid_.SetFixedRows(count);
+  if (grid_.FixedRows() != old_fixed) emit FixedRowsChanged();
+}
+
+int StringGridItemModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.RowCount();
+}
+
+int StringGridItemModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : grid_.ColCount();
+}
+
+QVariant StringGridItemModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return QString::fromStdString(grid_.Cell(index.column(), index.row()));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags StringGridItemModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+FixedRowsHeader::FixedRowsHeader(const StringGridItemModel& model, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), model_(model) {
+  setSectionsClickable(false);
+  setSectionsMovable(false);
+  setHighlightSections(false);
+  setStretchLastSection(false);
+  setMinimumSectionSize(1);
+  setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void FixedRowsHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+  const StringGridModel& grid = model_.Grid();
+  const int fixed = grid.FixedRows();
+  if (fixed <= 0) return;
+  const int height = rect.height() / fixed;
+  for (int row = 0; row < fixed; ++row) {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = QRect(rect.x(), rect.y() + row * height, rect.width(), height);
+    option.section = logical_index;
+    option.text = QString::fromStdString(grid.Cell(logical_index, row));
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = QStyleOptionHeader::Middle;
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+  }
+}
+
+StringGridWidget::StringGridWidget(const std::vector<int>& col_widths, int row_count,
+                                   QWidget* parent)
+    : QTableView(parent),
+      model_(new StringGridItemModel(static_cast<int>(col_widths.size()), row_count, this)),
+      header_(new FixedRowsHeader(*model_, this)) {
+  setHorizontalHeader(header_);
+  setModel(model_);
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  for (int col = 0; col < static_cast<int>(col_widths.size()); ++col) {
+    header_->resizeSection(col, col_widths[static_cast<std::size_t>(col)] + 1);
+  }
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setShowGrid(true);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  connect(model_, &StringGridItemModel::FixedRowsChanged, this, [this] { ShowFixedRows(); });
+  connect(model_, &StringGridItemModel::FixedCellChanged, header_,
+          [this] { header_->viewport()->update(); });
+  ShowFixedRows();
+}
+
+int StringGridWidget::RowCount() const { return model_->Grid().RowCount(); }
+
+void StringGridWidget::SetRowCount(int count) { model_->SetRowCount(count); }
+
+void StringGridWidget::SetCell(int col, int row, const std::string& text) {
+  model_->SetCell(col, row, text);
+}
+
+void StringGridWidget::SetFixedRows(int count) { model_->SetFixedRows(count); }
+
+// The fixed rows leave the body for the header, so they stay put while the
+// body scrolls.
+void StringGridWidget::ShowFixedRows() {
+  const int fixed = model_->Grid().FixedRows();
+  const int last = std::min(std::max(fixed, hidden_rows_), RowCount());
+  for (int row = 0; row < last; ++row) setRowHidden(row, row < fixed);
+  hidden_rows_ = fixed;
+  header_->setFixedHeight(fixed * kRowHeight);
+  header_->setVisible(fixed > 0);
+  header_->viewport()->update();
+  updateGeometries();
+}
+
+}  // namespace brigades::ui

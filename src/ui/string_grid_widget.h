@@ -1,0 +1,82 @@
+// The string grids of the window: a table view over StringGridModel whose
+// fixed rows are drawn, shaded and still, in the view's header while the other
+// rows scroll beneath them. Cells can be selected but never edited.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+#include <string>
+#include <vector>
+
+#include "platform/string_grid.h"
+#include "platform/window.h"
+
+namespace brigades::ui {
+
+// One Qt row per grid row, fixed rows included; every change goes through here
+// so that the views hear of it.
+class StringGridItemModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  StringGridItemModel(int col_count, int row_count, QObject* parent);
+
+  const StringGridModel& Grid() const { return grid_; }
+  void SetRowCount(int count);
+  void SetCell(int col, int row, const std::string& text);
+  void SetFixedRows(int count);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ signals:
+  void FixedRowsChanged();
+  void FixedCellChanged();
+
+ private:
+  StringGridModel grid_;
+};
+
+// Draws the grid's fixed rows, one stacked cell per fixed row in every section.
+class FixedRowsHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  FixedRowsHeader(const StringGridItemModel& model, QWidget* parent);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
+
+ private:
+  const StringGridItemModel& model_;
+};
+
+class StringGridWidget : public QTableView, public StringGrid {
+  Q_OBJECT
+
+ public:
+  // Pixel height of a row, grid line included.
+  static constexpr int kRowHeight = 25;
+
+  // `col_widths` gives the column count and each column's width without its grid line.
+  StringGridWidget(const std::vector<int>& col_widths, int row_count, QWidget* parent);
+
+  int RowCount() const override;
+  void SetRowCount(int count) override;
+  void SetCell(int col, int row, const std::string& text) override;
+  void SetFixedRows(int count) override;
+
+  const StringGridModel& Grid() const { return model_->Grid(); }
+
+ private:
+  void ShowFixedRows();
+
+  StringGridItemModel* model_;
+  FixedRowsHeader* header_;
+  int hidden_rows_ = 0;  // rows 0 .. hidden_rows_ - 1 are hidden from the body
+};
+
+}  // namespace brigades::ui
