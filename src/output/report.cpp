@@ -1,0 +1,103 @@
+#include "output/report.h"
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+
+#include "platform/convert.h"
+
+namespace brigades {
+namespace {
+
+constexpr char kUnmapped = '?';
+
+// One decoded character: its code point and how many bytes it took; a byte
+// that starts no valid sequence decodes as itself with `valid` false.
+struct CodePoint {
+  char32_t value = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+CodePoint DecodeUtf8(std::string_view text, std::size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  const std::size_t length = SequenceLength(lead);
+  if (length == 0 || pos + length > text.size()) return {};
+  if (length == 1) return {lead, 1, true};
+  static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  char32_t value = lead & kLeadMask[length];
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return {};
+    value = (value << 6) | (next & 0x3F);
+  }
+  // Overlong forms would smuggle ASCII past the check.
+  if (value < kSmallest[length]) return {};
+  return {value, length, true};
+}
+
+char ToCp1251(char32_t c) {
+  if (c < 0x80) return static_cast<char>(c);
+  if (c >= U'А' && c <= U'я') return static_cast<char>(0xC0 + (c - U'А'));
+  if (c == U'Ё') return static_cast<char>(0xA8);
+  if (c == U'ё') return static_cast<char>(0xB8);
+  if (c == U'№') return static_cast<char>(0xB9);
+  return kUnmapped;
+}
+
+// Writes one line and, unless it is the last, its CR LF; the flush hands the
+// finished line to the file at once. Returns whether the stream still stands.
+bool WriteLine(std::ostream& out, const std::string& utf8, bool last) {
+  out << Utf8ToCp1251(utf8);
+  if (!last) out << "\r\n";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+std::string TaskLine(const TProblem& p, int task) {
+  return IntToStr(task + 1) + " - " + IntToStr(p.BestAssign[static_cast<std::size_t>(task)] + 1);
+}
+
+}  // namespace
+
+std::string Utf8ToCp1251(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const CodePoint c = DecodeUtf8(text, pos);
+    out.push_back(c.valid ? ToCp1251(c.value) : kUnmapped);
+    pos += c.length;
+  }
+  return out;
+}
+
+ReportStatus WriteReport(const TProblem& p, std::ostream& out) {
+  if (!WriteLine(out, "Штраф за недостаток - " + IntToStr(p.ShortageCoef), false) ||
+      !WriteLine(out, "Штраф за избыток - " + IntToStr(p.ExcessCoef), false)) {
+    return ReportStatus::kWriteFailed;
+  }
+  for (int task = 0; task < p.TaskCount; ++task) {
+    if (!WriteLine(out, TaskLine(p, task), false)) return ReportStatus::kWriteFailed;
+  }
+  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(p.BestDispersion), true)) {
+    return ReportStatus::kWriteFailed;
+  }
+  return ReportStatus::kWritten;
+}
+
+ReportStatus WriteReport(const TProblem& p, FileSystem& files) {
+  const std::unique_ptr<std::ostream> out = files.OpenForWriting(kReportFileName);
+  if (!out) return ReportStatus::kNotOpened;
+  return WriteReport(p, *out);
+}
+
+}  // namespace brigades

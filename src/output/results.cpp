@@ -1,0 +1,113 @@
+#include "output/results.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "output/report.h"
+#include "platform/convert.h"
+
+namespace brigades {
+namespace {
+
+constexpr char kCaption[] = "Информация";
+constexpr char kNoDataText[] = "Нет данных для решения задачи!";
+constexpr char kUnsolvableText[] = "Невозможно решить такую задачу!";
+
+std::string QuotedReportName() { return std::string("«") + kReportFileName + "»"; }
+
+std::string ReportFailureText(ReportStatus status) {
+  if (status == ReportStatus::kNotOpened) {
+    return "Отчёт не записан: не удалось открыть файл " + QuotedReportName() + " для записи.";
+  }
+  return "Отчёт записан не полностью: ошибка записи в файл " + QuotedReportName() + ".";
+}
+
+// The task numbers of one brigade ("3,10,12", empty for none) and their total time.
+struct BrigadeTasks {
+  std::string list;
+  std::int64_t total = 0;
+};
+
+BrigadeTasks CollectTasks(const TProblem& p, int brigade) {
+  BrigadeTasks tasks;
+  for (int t = 0; t < p.TaskCount; ++t) {
+    if (p.BestAssign[static_cast<std::size_t>(t)] != brigade) continue;
+    tasks.list += IntToStr(t + 1) + ",";
+    tasks.total += p.TaskTime[static_cast<std::size_t>(t)];
+  }
+  if (!tasks.list.empty()) tasks.list.pop_back();
+  return tasks;
+}
+
+void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
+  StringGrid& grid = window.ResultGrid();
+  grid.SetRowCount(grid.RowCount() + 1);
+  const int row = brigade + 1;
+  const int time = p.BrigadeTime[static_cast<std::size_t>(brigade)];
+  const BrigadeTasks tasks = CollectTasks(p, brigade);
+  grid.SetCell(0, row, IntToStr(brigade + 1));
+  grid.SetCell(1, row, IntToStr(time));
+  grid.SetCell(2, row, tasks.list);
+  grid.SetCell(3, row, IntToStr(tasks.total));
+  const double x = row;
+  window.Series(0).AddBar(x, time, "");
+  window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
+}
+
+// Shows the solved instance and writes its report; the summary box comes
+// before the report, so the file is written only once the user has read it.
+SolveOutcome PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files) {
+  ShowResults(p, window);
+  window.MessageBox(SummaryText(p, DecimalSeparator()), kCaption);
+  const ReportStatus status = WriteReport(p, files);
+  if (status == ReportStatus::kWritten) return SolveOutcome::kSolved;
+  window.MessageBox(ReportFailureText(status), kCaption);
+  return SolveOutcome::kReportNotWritten;
+}
+
+}  // namespace
+
+SolveOutcome Button1Click(TProblem& p, MainWindow& window, FileSystem& files,
+                          const SearchProgress& progress) {
+  if (!HasSearchableInstance(p)) {
+    window.MessageBox(kNoDataText, kCaption);
+    window.SetSolveEnabled(false);
+    return SolveOutcome::kNoData;
+  }
+  SolveOutcome outcome = SolveOutcome::kUnsolvable;
+  if (FindSolution(p, progress)) {
+    outcome = PresentSolution(p, window, files);
+  } else {
+    window.MessageBox(kUnsolvableText, kCaption);
+    window.Close();
+  }
+  window.SetSolveEnabled(false);
+  return outcome;
+}
+
+void ShowResults(const TProblem& p, MainWindow& window) {
+  window.ResultGrid().SetRowCount(1);
+  window.Series(0).Clear();
+  window.Series(1).Clear();
+  for (int b = 0; b < p.BrigadeCount; ++b) ShowBrigade(p, window, b);
+  window.ResultGrid().SetFixedRows(1);
+}
+
+std::string CutDecimals(const std::string& text, int n) {
+  const std::size_t exponent = text.find('E');
+  if (exponent != std::string::npos) {
+    return CutDecimals(text.substr(0, exponent), n) + text.substr(exponent);
+  }
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  const std::size_t keep = comma + 1 + static_cast<std::size_t>(std::max(n, 0));
+  return text.size() > keep ? text.substr(0, keep) : text;
+}
+
+std::string SummaryText(const TProblem& p, std::string_view decimal_separator) {
+  return "Сумма штрафов = " + CutDecimals(FloatToStr(p.BestPenalty, decimal_separator), 2) +
+         ". Дисперсия = " + CutDecimals(FloatToStr(p.BestDispersion, decimal_separator), 5);
+}
+
+}  // namespace brigades

@@ -19,19 +19,28 @@ enum class SolveOutcome {
   kNoData,            // no brigades or tasks: told, nothing else changed
 };
 
-// "Найти решение". Exceptions of FindSolution (EZeroDivide, EOverflow, EAbort)
-// escape with "Найти решение" left as it stood.
+// "Найти решение". Without a searchable instance: tells the user and disables the
+// button. Unsolvable: the message, the window closed, the button disabled.
+// Otherwise: the result grid and chart, the summary box (always the first box
+// of a solve), the report, a box when the report failed, the button disabled.
+// Exceptions of FindSolution (EZeroDivide, EOverflow, EAbort) escape before
+// anything is shown, with "Найти решение" left as it stood.
 SolveOutcome Button1Click(TProblem& p, MainWindow& window, FileSystem& files,
                           const SearchProgress& progress = {});
 
-// Fills the result grid and both chart series from BestAssign.
+// Fills the result grid and both chart series from BestAssign: one row and one
+// pair of bars per brigade, then the header row fixed again.
+// REQUIRES: BestAssign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount.
 void ShowResults(const TProblem& p, MainWindow& window);
 
-// Keeps at most n characters after the first ","; a scientific text keeps its
-// exponent part ("1,23456E-5").
+// Keeps at most n characters after the first ","; cuts, never rounds, never
+// adds. A scientific text has its mantissa cut and keeps its exponent part
+// ("1,23456789E-5" with n = 5 gives "1,23456E-5"). A text without "," is
+// returned unchanged.
 std::string CutDecimals(const std::string& text, int n);
 
-// "Сумма штрафов = <penalty>. Дисперсия = <dispersion>".
+// "Сумма штрафов = <penalty>. Дисперсия = <dispersion>": BestPenalty and
+// BestDispersion by FloatToStr with `decimal_separator`, cut to 2 and 5 decimals.
 std::string SummaryText(const TProblem& p, std::string_view decimal_separator);
 
 }  // namespace brigades

@@ -1,0 +1,149 @@
+#include "output/report.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "platform/files.h"
+
+namespace brigades {
+namespace {
+
+// The three texts of the report as Windows-1251 bytes.
+const std::string kShortage =
+    "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - ";
+const std::string kExcess = "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - ";
+const std::string kDispersion = "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = ";
+
+// Three brigades of 250, 300 and 350 with four tasks on brigades 2, 1, 3, 1.
+TProblem SolvedExample(double dispersion) {
+  TProblem p;
+  p.BrigadeTime = {250, 300, 350};
+  p.BrigadeCount = 3;
+  p.TaskTime = {100, 120, 200, 90};
+  p.TaskCount = 4;
+  p.BestAssign = {1, 0, 2, 0};
+  p.ShortageCoef = 1;
+  p.ExcessCoef = 900;
+  p.BestDispersion = dispersion;
+  return p;
+}
+
+const std::string kExampleBytes = kShortage + "1\r\n" + kExcess + "900\r\n" +
+                                  "1 - 2\r\n2 - 1\r\n3 - 3\r\n4 - 1\r\n" + kDispersion +
+                                  "0.00123457";
+
+TEST(WriteReportTest, WritesTheSevenLineExampleByteForByte) {
+  MemoryFileSystem files;
+  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files), ReportStatus::kWritten);
+  EXPECT_EQ(files.files[kReportFileName], kExampleBytes);
+}
+
+TEST(WriteReportTest, ZeroDispersionEndsInAThirteenByteLine) {
+  std::ostringstream out;
+  ASSERT_EQ(WriteReport(SolvedExample(0), out), ReportStatus::kWritten);
+  const std::string bytes = out.str();
+  const std::string last_line = bytes.substr(bytes.rfind("\r\n") + 2);
+  EXPECT_EQ(last_line, kDispersion + "0");
+  EXPECT_EQ(last_line.size(), 13u);
+}
+
+struct DispersionCase {
+  double value;
+  const char* written;
+};
+
+class DispersionFormTest : public ::testing::TestWithParam<DispersionCase> {};
+
+TEST_P(DispersionFormTest, LastLineCarriesTheGeneralForm) {
+  std::ostringstream out;
+  ASSERT_EQ(WriteReport(SolvedExample(GetParam().value), out), ReportStatus::kWritten);
+  const std::string bytes = out.str();
+  EXPECT_EQ(bytes.substr(bytes.rfind("\r\n") + 2), kDispersion + GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DispersionFormTest,
+                         ::testing::Values(DispersionCase{0, "0"}, DispersionCase{0.5, "0.5"},
+                                           DispersionCase{0.02, "0.02"},
+                                           DispersionCase{0.0001, "0.0001"},
+                                           DispersionCase{0.00123456789, "0.00123457"},
+                                           DispersionCase{0.000012345678, "1.23457e-05"},
+                                           DispersionCase{0.0000123456, "1.23456e-05"},
+                                           DispersionCase{0.140625, "0.140625"}));
+
+TEST(WriteReportTest, ReadOnlyFileIsLeftAsItWas) {
+  MemoryFileSystem files;
+  files.files[kReportFileName] = "old report";
+  files.read_only[kReportFileName] = true;
+  EXPECT_EQ(WriteReport(SolvedExample(0.5), files), ReportStatus::kNotOpened);
+  EXPECT_EQ(files.files[kReportFileName], "old report");
+}
+
+// A file that takes `limit` bytes and then fails, like a full disk.
+class LimitedBuffer : public std::streambuf {
+ public:
+  explicit LimitedBuffer(std::size_t limit) : limit_(limit) {}
+  const std::string& data() const { return data_; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (data_.size() >= limit_) return traits_type::eof();
+    data_.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+
+ private:
+  std::size_t limit_;
+  std::string data_;
+};
+
+struct FailureCase {
+  std::size_t limit;
+  ReportStatus status;
+};
+
+class FailingStreamTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailingStreamTest, KeepsWhatReachedTheFileAndReportsTheFailure) {
+  LimitedBuffer buffer(GetParam().limit);
+  std::ostream out(&buffer);
+  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), out), GetParam().status);
+  EXPECT_EQ(buffer.data(), kExampleBytes.substr(0, GetParam().limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, FailingStreamTest,
+    ::testing::Values(FailureCase{0, ReportStatus::kWriteFailed},
+                      FailureCase{10, ReportStatus::kWriteFailed},      // inside line 1
+                      FailureCase{40, ReportStatus::kWriteFailed},      // inside line 2
+                      FailureCase{52, ReportStatus::kWriteFailed},      // inside a task line
+                      FailureCase{kExampleBytes.size() - 1, ReportStatus::kWriteFailed},
+                      FailureCase{kExampleBytes.size(), ReportStatus::kWritten}));
+
+struct Cp1251Case {
+  const char* utf8;
+  const char* cp1251;
+};
+
+class Cp1251Test : public ::testing::TestWithParam<Cp1251Case> {};
+
+TEST_P(Cp1251Test, ConvertsCharacterByCharacter) {
+  EXPECT_EQ(Utf8ToCp1251(GetParam().utf8), GetParam().cp1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp1251Test,
+    ::testing::Values(Cp1251Case{"Disp = 0.5\r\n", "Disp = 0.5\r\n"},
+                      Cp1251Case{"АЯаяЁё№", "\xC0\xDF\xE0\xFF\xA8\xB8\xB9"},
+                      Cp1251Case{"€x", "?x"},             // no Windows-1251 byte of ours
+                      Cp1251Case{"\xFF" "a", "?a"},       // no UTF-8 lead byte
+                      Cp1251Case{"\xD0", "?"},            // sequence cut off at the end
+                      Cp1251Case{"\xD0" "a", "?a"},       // lead byte without its continuation
+                      Cp1251Case{"\xE0\x80\xAF", "???"},  // overlong "/"
+                      Cp1251Case{"\xC0\xAF", "??"}));     // overlong "/" in two bytes
+
+}  // namespace
+}  // namespace brigades
