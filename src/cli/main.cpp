@@ -1,1 +1,24 @@
-int main() { return 0; }
+// brigades-cli: the generate and solve commands without the window.
+#include <clocale>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "platform/files.h"
+
+int main(int argc, char** argv) {
+  // The summary writes numbers with the user's decimal separator, as the window does.
+  std::setlocale(LC_NUMERIC, "");
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  brigades::DiskFileSystem files;
+  try {
+    return brigades::cli::Run(args, std::cout, std::cerr, files);
+  } catch (const std::exception& error) {
+    std::cerr << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "Неизвестная ошибка\n";
+  }
+  return brigades::cli::kExitFailed;
+}

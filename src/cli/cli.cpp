@@ -1,0 +1,261 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "cli/console_window.h"
+#include "input/generator.h"
+#include "input/input_files.h"
+#include "model/problem.h"
+#include "model/random.h"
+#include "output/results.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+
+namespace brigades::cli {
+namespace {
+
+// Far beyond what the window offers (5 .. 100), low enough that the instance
+// always fits in memory and its totals stay exact.
+constexpr int kMaxGeneratedBrigades = 100000;
+
+constexpr char kHelp[] =
+    "Поиск оптимального распределения рабочего времени: распределяет задания\n"
+    "по бригадам с наименьшей суммой штрафов.\n"
+    "\n"
+    "Использование:\n"
+    "  brigades-cli generate N [--seed S]\n"
+    "      Создаёт случайные исходные данные для N бригад (N — целое число от 1\n"
+    "      до 100000) и записывает их в файлы «workers.txt» (время работы бригад)\n"
+    "      и «jobs.txt» (время заданий) в текущем каталоге.\n"
+    "      --seed S  начальное значение генератора случайных чисел (целое число\n"
+    "                от 0 до 4294967295) вместо текущего времени: одно и то же S\n"
+    "                даёт одни и те же файлы.\n"
+    "\n"
+    "  brigades-cli solve\n"
+    "      Читает «workers.txt» и «jobs.txt» из текущего каталога, ищет решение,\n"
+    "      выводит таблицу результатов (столбцы через табуляцию), пустую строку\n"
+    "      и итог (сумму штрафов и дисперсию), записывает отчёт «result.txt».\n"
+    "      Сообщения и ошибки выводятся в стандартный поток ошибок.\n"
+    "\n"
+    "  brigades-cli --help\n"
+    "      Эта справка.\n"
+    "\n"
+    "Коды завершения: 0 — готово (решение найдено и отчёт записан); 1 — исходные\n"
+    "данные отвергнуты или неверные аргументы; 2 — задачу решить невозможно;\n"
+    "3 — иная ошибка (например, отчёт или файлы не записаны).\n";
+
+constexpr char kUsage[] =
+    "Использование: brigades-cli generate N [--seed S] | brigades-cli solve | brigades-cli --help";
+
+// A box's text takes exactly one line on the console.
+void PrintLine(std::ostream& stream, std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  stream << text << '\n';
+}
+
+void PrintMessages(ConsoleWindow& window, std::ostream& err) {
+  for (const std::string& text : window.TakeMessages()) PrintLine(err, text);
+}
+
+int UsageError(std::ostream& err, const std::string& reason) {
+  PrintLine(err, "Неверные аргументы: " + reason + ".");
+  PrintLine(err, kUsage);
+  return kExitRejected;
+}
+
+// What the window's error box would show for an exception that ended a
+// command: the boxes the command showed first, then the exception's text.
+int CommandFailed(ConsoleWindow& window, std::ostream& err, const std::exception& error,
+                  int status) {
+  PrintMessages(window, err);
+  PrintLine(err, error.what());
+  return status;
+}
+
+std::string Quoted(const std::string& name) { return "«" + name + "»"; }
+
+// ---- solve ----
+
+void PrintGrid(const StringGridModel& grid, std::ostream& out) {
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      if (col > 0) out << '\t';
+      out << grid.Cell(col, row);
+    }
+    out << '\n';
+  }
+}
+
+int ExitStatusOf(SolveOutcome outcome) {
+  switch (outcome) {
+    case SolveOutcome::kSolved:
+      return kExitDone;
+    case SolveOutcome::kUnsolvable:
+      return kExitUnsolvable;
+    case SolveOutcome::kReportNotWritten:
+    case SolveOutcome::kNoData:
+      break;
+  }
+  return kExitFailed;
+}
+
+// The result table and the summary go to `out`; a solve shows its summary box
+// before any other, so every box after it goes to `err`.
+int PresentSolve(SolveOutcome outcome, ConsoleWindow& window, std::ostream& out,
+                 std::ostream& err) {
+  std::vector<std::string> messages = window.TakeMessages();
+  const bool shown = outcome == SolveOutcome::kSolved || outcome == SolveOutcome::kReportNotWritten;
+  if (shown && !messages.empty()) {
+    PrintGrid(window.Results(), out);
+    out << '\n';
+    PrintLine(out, messages.front());
+    messages.erase(messages.begin());
+  }
+  for (const std::string& text : messages) PrintLine(err, text);
+  return ExitStatusOf(outcome);
+}
+
+int Solve(std::ostream& out, std::ostream& err, FileSystem& files) {
+  ConsoleWindow window;
+  TProblem& p = Problem();
+  try {
+    Button3Click(p, window, files);
+  } catch (const EConvertError& error) {
+    return CommandFailed(window, err, error, kExitRejected);
+  } catch (const std::exception& error) {
+    return CommandFailed(window, err, error, kExitFailed);
+  }
+  PrintMessages(window, err);
+  // A reader that reported a bad file has disabled "Найти решение".
+  if (!window.SolveEnabled()) return kExitRejected;
+  SolveOutcome outcome = SolveOutcome::kNoData;
+  try {
+    outcome = Button1Click(p, window, files);
+  } catch (const std::exception& error) {
+    return CommandFailed(window, err, error, kExitFailed);
+  }
+  return PresentSolve(outcome, window, out, err);
+}
+
+// ---- generate ----
+
+struct GenerateArgs {
+  std::optional<std::string> count;
+  std::optional<std::uint32_t> seed;
+};
+
+// Optional sign and decimal digits, 0 .. 4294967295.
+std::optional<std::uint32_t> ParseSeed(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+  }
+  if (negative && value != 0) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+bool IsBrigadeCount(const std::string& text) {
+  try {
+    const int count = StrToInt(text);
+    return count >= 1 && count <= kMaxGeneratedBrigades;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
+// Reads "N [--seed S]" in either order; returns the reason when it cannot.
+std::optional<std::string> ParseGenerateArgs(const std::vector<std::string>& args,
+                                             GenerateArgs& parsed) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--seed") {
+      if (parsed.seed) return "--seed указан дважды";
+      if (i + 1 == args.size()) return "после --seed нужно число S";
+      parsed.seed = ParseSeed(args[++i]);
+      if (!parsed.seed) return "S должно быть целым числом от 0 до 4294967295, а не " + Quoted(args[i]);
+    } else if (!parsed.count) {
+      parsed.count = args[i];
+    } else {
+      return "лишний аргумент " + Quoted(args[i]);
+    }
+  }
+  if (!parsed.count) return "не указано число бригад N";
+  if (!IsBrigadeCount(*parsed.count)) {
+    return "N должно быть целым числом от 1 до " + IntToStr(kMaxGeneratedBrigades) + ", а не " +
+           Quoted(*parsed.count);
+  }
+  return std::nullopt;
+}
+
+bool WriteInputFile(FileSystem& files, const std::string& name, const std::vector<int>& values,
+                    std::ostream& err) {
+  const std::unique_ptr<std::ostream> file = files.OpenForWriting(name);
+  if (!file) {
+    PrintLine(err, "Не удалось открыть файл " + Quoted(name) + " для записи.");
+    return false;
+  }
+  WriteInstanceFile(*file, values);
+  file->flush();
+  if (!*file) {
+    PrintLine(err, "Ошибка записи в файл " + Quoted(name) + ".");
+    return false;
+  }
+  return true;
+}
+
+int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             FileSystem& files) {
+  GenerateArgs parsed;
+  if (const auto reason = ParseGenerateArgs(args, parsed)) return UsageError(err, *reason);
+  if (parsed.seed) SetSeedSource([seed = *parsed.seed] { return seed; });
+
+  ConsoleWindow window;
+  window.SetSpinEditText(*parsed.count);
+  TProblem& p = Problem();
+  try {
+    Button2Click(p, window);
+  } catch (const std::exception& error) {
+    return CommandFailed(window, err, error, kExitFailed);
+  }
+  PrintMessages(window, err);
+  if (!WriteInputFile(files, kBrigadeFileName, p.BrigadeTime, err) ||
+      !WriteInputFile(files, kTaskFileName, p.TaskTime, err)) {
+    return kExitFailed;
+  }
+  PrintLine(out, "Бригад: " + IntToStr(p.BrigadeCount) + ", заданий: " + IntToStr(p.TaskCount) +
+                     "; записаны файлы " + Quoted(kBrigadeFileName) + " и " +
+                     Quoted(kTaskFileName) + ".");
+  return kExitDone;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        FileSystem& files) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    out << kHelp;
+    return kExitDone;
+  }
+  if (args[0] == "generate") return Generate(args, out, err, files);
+  if (args[0] == "solve") {
+    if (args.size() > 1) return UsageError(err, "у команды solve нет аргументов");
+    return Solve(out, err, files);
+  }
+  return UsageError(err, "неизвестная команда " + Quoted(args[0]));
+}
+
+}  // namespace brigades::cli

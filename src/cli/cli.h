@@ -1,0 +1,25 @@
+// The command-line front end: the window's commands run on a console window;
+// results go to standard output, message boxes and errors to standard error.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace brigades::cli {
+
+enum ExitStatus : int {
+  kExitDone = 0,        // solved and reported, files generated, or help shown
+  kExitRejected = 1,    // input rejected, or the command line was not understood
+  kExitUnsolvable = 2,  // the tasks take more time than all brigades together
+  kExitFailed = 3,      // anything else: report or files not written, errors of the search
+};
+
+// Runs the command named by `args` (the arguments after the program name) on
+// the files of `files` and returns the exit status.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        FileSystem& files);
+
+}  // namespace brigades::cli

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kHeader = "№ бригады\tВремя работы\tЗадания\tОбщее время";
+// "Штраф за недостаток - 1" and its CR LF in Windows-1251.
+const std::string kReportStart =
+    "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - 1\r\n";
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// A fresh working directory; the program's output is captured beside it.
+class Sandbox {
+ public:
+  Sandbox() {
+    std::string pattern = (fs::temp_directory_path() / "brigades-cli-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directory(Dir());
+  }
+  ~Sandbox() { fs::remove_all(root_); }
+  fs::path Dir() const { return root_ / "work"; }
+
+  CliRun Run(const std::vector<std::string>& args) const {
+    std::string command = "cd " + ShellQuoted(Dir().string()) + " && " +
+                          ShellQuoted(BRIGADES_CLI_PATH);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    command += " >" + ShellQuoted((root_ / "out").string()) + " 2>" +
+               ShellQuoted((root_ / "err").string());
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *ReadFile(root_ / "out"),
+            *ReadFile(root_ / "err")};
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST(CliTest, GeneratedFilesSolveAndReport) {
+  Sandbox box;
+  const CliRun generated = box.Run({"generate", "6", "--seed", "11"});
+  ASSERT_EQ(generated.status, 0) << generated.err;
+  EXPECT_EQ(generated.err, "");
+  const std::vector<std::string> workers = Lines(*ReadFile(box.Dir() / "workers.txt"));
+  ASSERT_EQ(workers.size(), 2u);
+  EXPECT_EQ(workers[0], "6");
+
+  const CliRun solved = box.Run({"solve"});
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  EXPECT_EQ(solved.err, "");
+  const std::vector<std::string> lines = Lines(solved.out);
+  ASSERT_EQ(lines.size(), 1u + 6u + 2u);
+  EXPECT_EQ(lines[0], kHeader);
+  std::istringstream times(workers[1]);
+  for (int b = 1; b <= 6; ++b) {
+    std::string time;
+    times >> time;
+    EXPECT_EQ(lines[b].substr(0, lines[b].find('\t', 2)), std::to_string(b) + "\t" + time);
+  }
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8].rfind("Сумма штрафов = ", 0), 0u) << lines[8];
+  const std::optional<std::string> report = ReadFile(box.Dir() / "result.txt");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->rfind(kReportStart, 0), 0u);
+}
+
+struct SolveCase {
+  const char* name;
+  std::optional<std::string> workers;  // none: no such file
+  std::optional<std::string> jobs;
+  bool report_is_directory;
+  int status;
+  const char* err;
+  bool table_shown;
+};
+
+class CliSolveTest : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(CliSolveTest, ReportsOnStandardErrorWithItsStatus) {
+  const SolveCase& c = GetParam();
+  Sandbox box;
+  if (c.workers) WriteFile(box.Dir() / "workers.txt", *c.workers);
+  if (c.jobs) WriteFile(box.Dir() / "jobs.txt", *c.jobs);
+  if (c.report_is_directory) fs::create_directory(box.Dir() / "result.txt");
+
+  const CliRun run = box.Run({"solve"});
+
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.out.rfind(kHeader + "\n", 0) == 0, c.table_shown) << run.out;
+  EXPECT_FALSE(fs::is_regular_file(box.Dir() / "result.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CliSolveTest,
+    ::testing::Values(
+        SolveCase{"Unsolvable", "1\n100\n", "2\n60 41\n", false, 2,
+                  "Невозможно решить такую задачу!\n", false},
+        SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1,
+                  "Ошибка открытия файла!\n", false},
+        SolveCase{"BothMissing", std::nullopt, std::nullopt, false, 1,
+                  "Ошибка открытия файла!\nОшибка открытия файла!\n", false},
+        SolveCase{"SignInWorkers", "2\n100 -5\n", "1\n50\n", false, 1,
+                  "Файл с исходными данными содержит ошибки!\n", false},
+        SolveCase{"CountMismatchInJobs", "1\n100\n", "3\n10 20\n", false, 1,
+                  "Ошибки в исходных данных!\n", false},
+        SolveCase{"CountWithoutValues", "3", "1\n50\n", false, 1,
+                  "\"\" не является допустимым целым числом\n", false},
+        SolveCase{"ZeroWorkingTime", "2\n0 100\n", "1\n50\n", false, 3,
+                  "Деление на ноль: время работы бригады 1 равно 0\n", false},
+        SolveCase{"ReportNotWritable", "1\n100\n", "1\n90\n", true, 3,
+                  "Отчёт не записан: не удалось открыть файл «result.txt» для записи.\n", true}),
+    [](const auto& info) { return info.param.name; });
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* first_line;
+};
+
+class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsageTest, RejectsWithAUsageMessage) {
+  Sandbox box;
+  const CliRun run = box.Run(GetParam().args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines[0], GetParam().first_line);
+  EXPECT_EQ(lines[1].rfind("Использование: brigades-cli generate N [--seed S]", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(box.Dir()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, CliUsageTest,
+    ::testing::Values(
+        UsageCase{"UnknownCommand", {"frobnicate"},
+                  "Неверные аргументы: неизвестная команда «frobnicate»."},
+        UsageCase{"SolveWithArgument", {"solve", "now"},
+                  "Неверные аргументы: у команды solve нет аргументов."},
+        UsageCase{"NoCount", {"generate"}, "Неверные аргументы: не указано число бригад N."},
+        UsageCase{"ZeroCount", {"generate", "0"},
+                  "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «0»."},
+        UsageCase{"CountNotANumber", {"generate", "5.0"},
+                  "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «5.0»."},
+        UsageCase{"CountTooLarge", {"generate", "100001"},
+                  "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «100001»."},
+        UsageCase{"SecondCount", {"generate", "5", "6"},
+                  "Неверные аргументы: лишний аргумент «6»."},
+        UsageCase{"SeedWithoutValue", {"generate", "5", "--seed"},
+                  "Неверные аргументы: после --seed нужно число S."},
+        UsageCase{"NegativeSeed", {"generate", "5", "--seed", "-1"},
+                  "Неверные аргументы: S должно быть целым числом от 0 до 4294967295, а не «-1»."},
+        UsageCase{"SeedBeyond32Bits", {"generate", "5", "--seed", "4294967296"},
+                  "Неверные аргументы: S должно быть целым числом от 0 до 4294967295, а не "
+                  "«4294967296»."},
+        UsageCase{"SeedTwice", {"generate", "5", "--seed", "1", "--seed", "1"},
+                  "Неверные аргументы: --seed указан дважды."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CliTest, SameSeedGivesSameFiles) {
+  Sandbox first, second, other;
+  ASSERT_EQ(first.Run({"generate", "7", "--seed", "4294967295"}).status, 0);
+  ASSERT_EQ(second.Run({"generate", "--seed", "4294967295", "7"}).status, 0);
+  ASSERT_EQ(other.Run({"generate", "7", "--seed", "0"}).status, 0);
+  for (const char* name : {"workers.txt", "jobs.txt"}) {
+    EXPECT_EQ(ReadFile(first.Dir() / name), ReadFile(second.Dir() / name)) << name;
+  }
+  EXPECT_NE(ReadFile(first.Dir() / "jobs.txt"), ReadFile(other.Dir() / "jobs.txt"));
+}
+
+TEST(CliTest, GenerateTellsWhenAFileCannotBeWritten) {
+  Sandbox box;
+  fs::create_directory(box.Dir() / "jobs.txt");
+  const CliRun run = box.Run({"generate", "5"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "Не удалось открыть файл «jobs.txt» для записи.\n");
+}
+
+class CliHelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CliHelpTest, DescribesBothCommands) {
+  Sandbox box;
+  const CliRun run = box.Run(GetParam());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("brigades-cli generate N [--seed S]"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli solve"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CliHelpTest,
+                         ::testing::Values(std::vector<std::string>{},
+                                           std::vector<std::string>{"--help"}));
+
+}  // namespace
