@@ -46,11 +46,11 @@ std::optional<std::string> JoinLines(const std::string& text) {
   joined.reserve(text.size() + 2);
   std::size_t pos = 0;
   bool at_end = false;
-  for (int lines_read = 0; !at_end; ++lines_read) {
+  for (bool first_line = true; !at_end; first_line = false) {
     const std::size_t line_feed = text.find('\n', pos);
     at_end = line_feed == std::string::npos;
     const std::size_t line_end = at_end ? text.size() : line_feed;
-    if (line_end == pos && lines_read == 0) return std::nullopt;
+    if (line_end == pos && first_line) return std::nullopt;
     joined.push_back(' ');
     joined.append(text, pos, line_end - pos);
     pos = at_end ? text.size() : line_feed + 1;
