@@ -1,0 +1,276 @@
+// The real form driven as a user drives it: controls found by name, clicked,
+// typed into; the modal boxes answered by ModalAnswerer. Each test runs in a
+// fresh temporary working directory.
+#include <QApplication>
+#include <QBarSet>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/problem.h"
+#include "model/random.h"
+#include "modal_answerer.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "ui/bar_chart.h"
+#include "ui/main_form.h"
+#include "ui/spin_edit.h"
+#include "ui/string_grid_widget.h"
+
+namespace brigades::testing {
+namespace {
+
+using ui::BarChart;
+using ui::SpinEdit;
+using ui::StringGridWidget;
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows GridRows(const StringGridWidget& grid) {
+  Rows rows;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    std::vector<std::string> texts;
+    for (int col = 0; col < grid.Grid().ColCount(); ++col) texts.push_back(grid.Grid().Cell(col, row));
+    rows.push_back(texts);
+  }
+  return rows;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_dir_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ResetProblem(Problem());
+    ResetRandom();
+    form_ = std::make_unique<Tfr>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void TearDown() override {
+    form_.reset();
+    QDir::setCurrent(old_dir_);
+  }
+
+  template <class T>
+  T& Control(const char* name) {
+    T* control = form_->findChild<T*>(QLatin1String(name));
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return *control;
+  }
+
+  StringGridWidget& Grid(const char* name) { return Control<StringGridWidget>(name); }
+  SpinEdit& Spin() { return Control<SpinEdit>("CSpinEdit1"); }
+  BarChart& Chart() { return Control<BarChart>("Chart1"); }
+  bool SolveEnabled() { return Control<QPushButton>("Button1").isEnabled(); }
+
+  // Opens a page the way the user does; no command ever does it.
+  void ShowPage(const char* name) {
+    Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(name));
+  }
+
+  // "Найти решение" is on the second page, the other two buttons on the first.
+  void Click(const char* button) {
+    ShowPage(std::string(button) == "Button1" ? "TabSheet2" : "TabSheet1");
+    QTest::mouseClick(&Control<QPushButton>(button), Qt::LeftButton);
+  }
+
+  void TypeIntoSpin(const QString& text) {
+    QTest::mouseClick(Spin().findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(&Spin(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&Spin(), Qt::Key_Backspace);
+    QTest::keyClicks(&Spin(), text);
+  }
+
+  static void WriteFile(const char* name, const QByteArray& bytes) {
+    QFile file{QString::fromUtf8(name)};
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QTemporaryDir dir_;
+  QString old_dir_;
+  std::unique_ptr<Tfr> form_;
+  ModalAnswerer answerer_;
+};
+
+TEST_F(MainWindowTest, OpensOnTheInputPageWithEmptyTablesAndSolveDisabled) {
+  EXPECT_EQ(fr, form_.get());
+  EXPECT_EQ(form_->windowTitle().toStdString(), "Поиск оптимального распределения рабочего времени");
+  EXPECT_EQ(form_->size(), QSize(524, 334));
+  EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
+  EXPECT_FALSE(form_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(Control<QTabWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet1"));
+  EXPECT_FALSE(SolveEnabled());
+  EXPECT_EQ(Spin().Text().toStdString(), "10");
+  const struct {
+    const char* name;
+    int cols;
+  } kGrids[] = {{"StringGrid1", 2}, {"StringGrid2", 2}, {"StringGrid3", 4}};
+  for (const auto& grid : kGrids) {
+    SCOPED_TRACE(grid.name);
+    EXPECT_EQ(GridRows(Grid(grid.name)), Rows(11, std::vector<std::string>(grid.cols)));
+    EXPECT_EQ(Grid(grid.name).Grid().FixedRows(), 1);
+  }
+  EXPECT_EQ(Chart().Set(0)->count(), 0);
+  EXPECT_EQ(Chart().Set(1)->count(), 0);
+
+  Click("Button1");
+  EXPECT_TRUE(answerer_.boxes.empty());
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 11);
+}
+
+TEST_F(MainWindowTest, GenerateThenSolveShowsResultsWritesReportAndDisablesSolve) {
+  Click("Button2");
+  ASSERT_TRUE(SolveEnabled());
+  ASSERT_EQ(Grid("StringGrid1").RowCount(), 11);
+  const int tasks = Grid("StringGrid2").RowCount() - 1;
+
+  Click("Button1");
+
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  const SeenBox& summary = answerer_.boxes[0];
+  EXPECT_EQ(summary.caption, "Информация");
+  EXPECT_EQ(summary.text.rfind("Сумма штрафов = ", 0), 0u) << summary.text;
+  EXPECT_EQ(summary.icon, QMessageBox::NoIcon);
+  EXPECT_EQ(summary.buttons, 1);
+
+  StringGridWidget& results = Grid("StringGrid3");
+  ASSERT_EQ(results.RowCount(), 11);
+  EXPECT_EQ(results.Grid().FixedRows(), 1);
+  EXPECT_TRUE(results.isRowHidden(0));  // drawn in the still header instead
+  EXPECT_FALSE(results.isRowHidden(1));
+  // The chart shows what the table shows, one pair of bars per brigade.
+  ASSERT_EQ(Chart().Set(0)->count(), 10);
+  ASSERT_EQ(Chart().Set(1)->count(), 10);
+  int placed = 0;
+  for (int b = 0; b < 10; ++b) {
+    EXPECT_EQ(Chart().Set(0)->at(b), StrToInt(results.Grid().Cell(1, b + 1)));
+    EXPECT_EQ(Chart().Set(1)->at(b), StrToInt(results.Grid().Cell(3, b + 1)));
+    const std::string& list = results.Grid().Cell(2, b + 1);
+    if (!list.empty()) placed += 1 + static_cast<int>(std::count(list.begin(), list.end(), ','));
+  }
+  EXPECT_EQ(placed, tasks);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+  EXPECT_FALSE(SolveEnabled());
+  EXPECT_EQ(Control<QTabWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet2"));
+}
+
+TEST_F(MainWindowTest, GenerateKeepsSolveEnabledAndEnablesItAfterASolve) {
+  Click("Button2");
+  Click("Button2");
+  EXPECT_TRUE(SolveEnabled());
+  Click("Button1");
+  ASSERT_FALSE(SolveEnabled());
+  Click("Button2");
+  EXPECT_TRUE(SolveEnabled());
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+  EXPECT_EQ(Chart().Set(0)->count(), 10);  // the chart waits for the next solve
+}
+
+TEST_F(MainWindowTest, ReadWithoutBrigadeFileReportsItReadsTasksAndDisablesSolve) {
+  WriteFile("jobs.txt", "3\n50 60 70\n");
+  Click("Button3");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, "Ошибка открытия файла!");
+  EXPECT_EQ(answerer_.boxes[0].caption, "Информация");
+  EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(GridRows(Grid("StringGrid2")), (Rows{{"№", "Время"}, {"1", "50"}, {"2", "60"}, {"3", "70"}}));
+  EXPECT_EQ(GridRows(Grid("StringGrid1")), Rows(11, std::vector<std::string>(2)));
+  EXPECT_FALSE(SolveEnabled());
+}
+
+TEST_F(MainWindowTest, GenerateAfterReadTakesTheBrigadeCountTheReadWrote) {
+  WriteFile("workers.txt", "3\n100 200 300\n");
+  WriteFile("jobs.txt", "2\n50 60\n");
+  Click("Button3");
+  ASSERT_TRUE(answerer_.boxes.empty());
+  EXPECT_EQ(Spin().Text().toStdString(), "3");
+  Click("Button2");
+  EXPECT_EQ(Grid("StringGrid1").RowCount(), 4);
+  EXPECT_EQ(Spin().Text().toStdString(), "3");
+}
+
+TEST_F(MainWindowTest, TypedCountIsClampedWhenTheGenerateButtonTakesTheFocus) {
+  TypeIntoSpin(QStringLiteral("150"));
+  ASSERT_EQ(Spin().Text().toStdString(), "150");
+  Click("Button2");
+  EXPECT_EQ(Spin().Text().toStdString(), "100");
+  EXPECT_EQ(Grid("StringGrid1").RowCount(), 101);
+}
+
+TEST_F(MainWindowTest, ErrorEndingACommandIsShownInTheErrorBox) {
+  form_->SetSpinEditText("abc");  // only a program can leave such a text there
+  std::string expected;
+  try {
+    StrToInt("abc");
+  } catch (const EConvertError& error) {
+    expected = error.what();
+  }
+  Click("Button2");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, expected);
+  EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(answerer_.boxes[0].buttons, 1);
+  EXPECT_TRUE(SolveEnabled());  // enabled before the command failed
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(MainWindowTest, UnsolvableInstanceClosesTheWindow) {
+  WriteFile("workers.txt", "1\n10\n");
+  WriteFile("jobs.txt", "1\n50\n");
+  Click("Button3");
+  Click("Button1");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, "Невозможно решить такую задачу!");
+  EXPECT_EQ(answerer_.boxes[0].caption, "Информация");
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_FALSE(SolveEnabled());
+  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
+}
+
+TEST_F(MainWindowTest, CancellingTheProgressDialogStopsTheSolveWithoutResults) {
+  Click("Button2");
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  Click("Button1");
+  ASSERT_EQ(answerer_.progress_dialogs.size(), 1u);
+  EXPECT_EQ(answerer_.progress_dialogs[0].label, "Поиск решения…");
+  EXPECT_EQ(answerer_.progress_dialogs[0].cancel_text, "Отмена");
+  EXPECT_TRUE(answerer_.boxes.empty());
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+  EXPECT_EQ(Chart().Set(1)->count(), 0);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
+  EXPECT_TRUE(SolveEnabled());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, SolveFinishesUnderTheProgressDialogWhenNotCancelled) {
+  Click("Button2");
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  answerer_.cancel_progress = false;
+  Click("Button1");
+  EXPECT_EQ(answerer_.progress_dialogs.size(), 1u);
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text.rfind("Сумма штрафов = ", 0), 0u);
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 11);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+  EXPECT_FALSE(SolveEnabled());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace brigades::testing

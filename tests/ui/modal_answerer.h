@@ -1,0 +1,43 @@
+// Plays the user in front of the modal boxes a command opens: notes every
+// message box and presses its button, and presses "Отмена" on a progress
+// dialog when told to.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+namespace brigades::testing {
+
+struct SeenBox {
+  std::string caption;
+  std::string text;
+  QMessageBox::Icon icon;
+  int buttons;
+};
+
+struct SeenProgress {
+  std::string label;
+  std::string cancel_text;
+};
+
+class ModalAnswerer {
+ public:
+  ModalAnswerer();
+
+  bool cancel_progress = true;
+  std::vector<SeenBox> boxes;
+  std::vector<SeenProgress> progress_dialogs;
+
+ private:
+  void Answer();
+  void AnswerProgress(QProgressDialog& dialog);
+
+  QTimer timer_;
+  QPointer<QProgressDialog> last_progress_;
+};
+
+}  // namespace brigades::testing
