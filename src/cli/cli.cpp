@@ -186,7 +186,8 @@ std::optional<std::string> ParseGenerateArgs(const std::vector<std::string>& arg
       if (parsed.seed) return "--seed указан дважды";
       if (i + 1 == args.size()) return "после --seed нужно число S";
       parsed.seed = ParseSeed(args[++i]);
-      if (!parsed.seed) return "S должно быть целым числом от 0 до 4294967295, а не " + Quoted(args[i]);
+      if (!parsed.seed)
+        return "S должно быть целым числом от 0 до 4294967295, а не " + Quoted(args[i]);
     } else if (!parsed.count) {
       parsed.count = args[i];
     } else {

@@ -61,8 +61,8 @@ class Sandbox {
   fs::path Dir() const { return root_ / "work"; }
 
   CliRun Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + ShellQuoted(Dir().string()) + " && " +
-                          ShellQuoted(BRIGADES_CLI_PATH);
+    std::string command =
+        "cd " + ShellQuoted(Dir().string()) + " && " + ShellQuoted(BRIGADES_CLI_PATH);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     command += " >" + ShellQuoted((root_ / "out").string()) + " 2>" +
                ShellQuoted((root_ / "err").string());
@@ -113,6 +113,8 @@ struct SolveCase {
   bool table_shown;
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
+
 class CliSolveTest : public ::testing::TestWithParam<SolveCase> {};
 
 TEST_P(CliSolveTest, ReportsOnStandardErrorWithItsStatus) {
@@ -135,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SolveCase{"Unsolvable", "1\n100\n", "2\n60 41\n", false, 2,
                   "Невозможно решить такую задачу!\n", false},
-        SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1,
-                  "Ошибка открытия файла!\n", false},
+        SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1, "Ошибка открытия файла!\n",
+                  false},
         SolveCase{"BothMissing", std::nullopt, std::nullopt, false, 1,
                   "Ошибка открытия файла!\nОшибка открытия файла!\n", false},
         SolveCase{"SignInWorkers", "2\n100 -5\n", "1\n50\n", false, 1,
@@ -157,6 +159,8 @@ struct UsageCase {
   const char* first_line;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class CliUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(CliUsageTest, RejectsWithAUsageMessage) {
@@ -174,27 +178,36 @@ TEST_P(CliUsageTest, RejectsWithAUsageMessage) {
 INSTANTIATE_TEST_SUITE_P(
     BadArguments, CliUsageTest,
     ::testing::Values(
-        UsageCase{"UnknownCommand", {"frobnicate"},
+        UsageCase{"UnknownCommand",
+                  {"frobnicate"},
                   "Неверные аргументы: неизвестная команда «frobnicate»."},
-        UsageCase{"SolveWithArgument", {"solve", "now"},
+        UsageCase{"SolveWithArgument",
+                  {"solve", "now"},
                   "Неверные аргументы: у команды solve нет аргументов."},
         UsageCase{"NoCount", {"generate"}, "Неверные аргументы: не указано число бригад N."},
-        UsageCase{"ZeroCount", {"generate", "0"},
+        UsageCase{"ZeroCount",
+                  {"generate", "0"},
                   "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «0»."},
-        UsageCase{"CountNotANumber", {"generate", "5.0"},
+        UsageCase{"CountNotANumber",
+                  {"generate", "5.0"},
                   "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «5.0»."},
-        UsageCase{"CountTooLarge", {"generate", "100001"},
+        UsageCase{"CountTooLarge",
+                  {"generate", "100001"},
                   "Неверные аргументы: N должно быть целым числом от 1 до 100000, а не «100001»."},
-        UsageCase{"SecondCount", {"generate", "5", "6"},
-                  "Неверные аргументы: лишний аргумент «6»."},
-        UsageCase{"SeedWithoutValue", {"generate", "5", "--seed"},
+        UsageCase{
+            "SecondCount", {"generate", "5", "6"}, "Неверные аргументы: лишний аргумент «6»."},
+        UsageCase{"SeedWithoutValue",
+                  {"generate", "5", "--seed"},
                   "Неверные аргументы: после --seed нужно число S."},
-        UsageCase{"NegativeSeed", {"generate", "5", "--seed", "-1"},
+        UsageCase{"NegativeSeed",
+                  {"generate", "5", "--seed", "-1"},
                   "Неверные аргументы: S должно быть целым числом от 0 до 4294967295, а не «-1»."},
-        UsageCase{"SeedBeyond32Bits", {"generate", "5", "--seed", "4294967296"},
+        UsageCase{"SeedBeyond32Bits",
+                  {"generate", "5", "--seed", "4294967296"},
                   "Неверные аргументы: S должно быть целым числом от 0 до 4294967295, а не "
                   "«4294967296»."},
-        UsageCase{"SeedTwice", {"generate", "5", "--seed", "1", "--seed", "1"},
+        UsageCase{"SeedTwice",
+                  {"generate", "5", "--seed", "1", "--seed", "1"},
                   "Неверные аргументы: --seed указан дважды."}),
     [](const auto& info) { return info.param.name; });
 

@@ -55,6 +55,8 @@ struct DispersionCase {
   const char* written;
 };
 
+void PrintTo(const DispersionCase& c, std::ostream* os) { *os << c.written; }
+
 class DispersionFormTest : public ::testing::TestWithParam<DispersionCase> {};
 
 TEST_P(DispersionFormTest, LastLineCarriesTheGeneralForm) {
@@ -105,6 +107,8 @@ struct FailureCase {
   ReportStatus status;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << "limit " << c.limit; }
+
 class FailingStreamTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailingStreamTest, KeepsWhatReachedTheFileAndReportsTheFailure) {
@@ -117,9 +121,9 @@ TEST_P(FailingStreamTest, KeepsWhatReachedTheFileAndReportsTheFailure) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, FailingStreamTest,
     ::testing::Values(FailureCase{0, ReportStatus::kWriteFailed},
-                      FailureCase{10, ReportStatus::kWriteFailed},      // inside line 1
-                      FailureCase{40, ReportStatus::kWriteFailed},      // inside line 2
-                      FailureCase{52, ReportStatus::kWriteFailed},      // inside a task line
+                      FailureCase{10, ReportStatus::kWriteFailed},  // inside line 1
+                      FailureCase{40, ReportStatus::kWriteFailed},  // inside line 2
+                      FailureCase{52, ReportStatus::kWriteFailed},  // inside a task line
                       FailureCase{kExampleBytes.size() - 1, ReportStatus::kWriteFailed},
                       FailureCase{kExampleBytes.size(), ReportStatus::kWritten}));
 
@@ -127,6 +131,8 @@ struct Cp1251Case {
   const char* utf8;
   const char* cp1251;
 };
+
+void PrintTo(const Cp1251Case& c, std::ostream* os) { *os << ::testing::PrintToString(c.utf8); }
 
 class Cp1251Test : public ::testing::TestWithParam<Cp1251Case> {};
 
@@ -139,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Cp1251Case{"Disp = 0.5\r\n", "Disp = 0.5\r\n"},
                       Cp1251Case{"АЯаяЁё№", "\xC0\xDF\xE0\xFF\xA8\xB8\xB9"},
                       Cp1251Case{"€x", "?x"},             // no Windows-1251 byte of ours
-                      Cp1251Case{"\xFF" "a", "?a"},       // no UTF-8 lead byte
+                      Cp1251Case{"\xFFz", "?z"},          // no UTF-8 lead byte
                       Cp1251Case{"\xD0", "?"},            // sequence cut off at the end
-                      Cp1251Case{"\xD0" "a", "?a"},       // lead byte without its continuation
+                      Cp1251Case{"\xD0z", "?z"},          // lead byte without its continuation
                       Cp1251Case{"\xE0\x80\xAF", "???"},  // overlong "/"
                       Cp1251Case{"\xC0\xAF", "??"}));     // overlong "/" in two bytes
 

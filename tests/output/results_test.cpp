@@ -28,6 +28,8 @@ struct CutCase {
   const char* shown;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.value << " with " << c.n; }
+
 class CutDecimalsTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutDecimalsTest, CutsTheFloatTextAfterTheComma) {
@@ -38,13 +40,11 @@ TEST_P(CutDecimalsTest, CutsTheFloatTextAfterTheComma) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CutDecimalsTest,
     ::testing::Values(CutCase{0, ",", 2, "0"}, CutCase{120, ",", 2, "120"},
-                      CutCase{12.6, ",", 2, "12,6"},            // fewer digits than kept
-                      CutCase{1234.5678, ",", 2, "1234,56"},    // cut, not rounded
-                      CutCase{0.00254123, ",", 5, "0,00254"},
-                      CutCase{0.0031299, ",", 5, "0,00312"},
+                      CutCase{12.6, ",", 2, "12,6"},          // fewer digits than kept
+                      CutCase{1234.5678, ",", 2, "1234,56"},  // cut, not rounded
+                      CutCase{0.00254123, ",", 5, "0,00254"}, CutCase{0.0031299, ",", 5, "0,00312"},
                       CutCase{0.0000123456789, ",", 5, "1,23456E-5"},  // exponent kept
-                      CutCase{0.00005, ",", 5, "5E-5"},
-                      CutCase{-1.25, ",", 1, "-1,2"},
+                      CutCase{0.00005, ",", 5, "5E-5"}, CutCase{-1.25, ",", 1, "-1,2"},
                       CutCase{1234.5678, ".", 2, "1234.5678"}));  // no comma: uncut
 
 struct SummaryCase {
@@ -53,6 +53,8 @@ struct SummaryCase {
   const char* separator;
   const char* text;
 };
+
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.text; }
 
 class SummaryTextTest : public ::testing::TestWithParam<SummaryCase> {};
 
@@ -79,6 +81,8 @@ struct ShowCase {
   std::vector<int> best_assign;
   std::vector<Row> rows;  // the brigade rows under the header
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
 class ShowResultsTest : public ::testing::TestWithParam<ShowCase> {};
 
@@ -107,6 +111,7 @@ TEST_P(ShowResultsTest, FillsOneRowAndTwoBarsPerBrigade) {
   EXPECT_EQ(window.series[1].bars, green);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ShowResultsTest,
     ::testing::Values(
@@ -124,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0},
                  {{"1", "5", "1,2", "4294967294"}}}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 // Known answer: brigades of 100 and 200 with tasks of 90 and 180 have one
 // assignment without penalty, the first task on the first brigade, dispersion 0.
@@ -146,9 +152,11 @@ struct ClickCase {
   SolveOutcome outcome;
   std::vector<ShownMessage> messages;
   bool closed;
-  std::vector<Row> rows;               // brigade rows shown; none: the grid untouched
+  std::vector<Row> rows;              // brigade rows shown; none: the grid untouched
   std::optional<std::string> report;  // bytes of result.txt; none: no file
 };
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
 class Button1ClickTest : public ::testing::TestWithParam<ClickCase> {};
 
@@ -187,6 +195,7 @@ TEST_P(Button1ClickTest, PresentsTheOutcome) {
 
 const std::vector<Row> kSolvedRows = {{"1", "100", "1", "90"}, {"2", "200", "2", "180"}};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Button1ClickTest,
     ::testing::Values(
@@ -213,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"CountAboveTheList", {100}, {50}, 2, false, SolveOutcome::kNoData, {kNoData},
                   false, {}, {}}),
     [](const auto& info) { return info.param.name; });
+// clang-format on
 
 TEST(Button1ClickTest, NoDataLeavesTheProblemAlone) {
   TProblem p = MakeInstance({100}, {});
