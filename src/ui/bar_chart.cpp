@@ -34,12 +34,12 @@ QString XText(double x) { return QString::number(x, 'g', 15); }
 
 void BarChart::SeriesBars::Clear() {
   bars.clear();
-  chart_.Redraw();
+  chart_.ScheduleRedraw();
 }
 
 void BarChart::SeriesBars::AddBar(double x, double y, const std::string& /*label*/) {
   bars.push_back({x, y});
-  chart_.Redraw();
+  chart_.ScheduleRedraw();
 }
 
 BarChart::BarChart(QWidget* parent)
@@ -117,19 +117,35 @@ void BarChart::PlaceLeftTitle() {
 }
 
 ChartSeries& BarChart::Series(int index) {
-  if (index < 0 || index > 1) throw Exception("Нет серии диаграммы с номером " + std::to_string(index));
+  if (index < 0 || index > 1)
+    throw Exception("Нет серии диаграммы с номером " + std::to_string(index));
   return bars_[static_cast<std::size_t>(index)];
 }
 
-QBarSet* BarChart::Set(int index) const { return sets_[static_cast<std::size_t>(index)]; }
+QBarSet* BarChart::Set(int index) {
+  if (redraw_pending_) Redraw();
+  return sets_[static_cast<std::size_t>(index)];
+}
 
 const std::vector<BarChart::Bar>& BarChart::Bars(int index) const {
   return bars_[static_cast<std::size_t>(index)].bars;
 }
 
+void BarChart::ScheduleRedraw() {
+  if (redraw_pending_) return;
+  redraw_pending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (redraw_pending_) Redraw();
+      },
+      Qt::QueuedConnection);
+}
+
 // Bars stand at the distinct x values of both series in ascending order; a
 // series without a bar at some x shows a bar of height 0 there.
 void BarChart::Redraw() {
+  redraw_pending_ = false;
   std::set<double> xs;
   for (const SeriesBars& series : bars_) {
     for (const Bar& bar : series.bars) xs.insert(bar.x);

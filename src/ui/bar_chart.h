@@ -34,8 +34,9 @@ class BarChart : public QChartView {
 
   // Series 0 and 1 in the order of the legend. REQUIRES: index is 0 or 1.
   ChartSeries& Series(int index);
-  QBarSet* Set(int index) const;
   const std::vector<Bar>& Bars(int index) const;
+  // The drawn bars of a series, first brought up to date with Bars(index).
+  QBarSet* Set(int index);
 
   QChart* Chart() const { return chart_; }
   QValueAxis* LeftAxis() const { return left_axis_; }
@@ -54,6 +55,9 @@ class BarChart : public QChartView {
   };
 
   void SetUpAxes();
+  // Changes come bar by bar; the chart is redrawn once they have all come,
+  // when control is back in the event loop.
+  void ScheduleRedraw();
   void Redraw();
   void PlaceLeftTitle();
 
@@ -63,6 +67,7 @@ class BarChart : public QChartView {
   QCategoryAxis* bottom_axis_;
   QValueAxis* left_axis_;
   QGraphicsSimpleTextItem* left_title_;
+  bool redraw_pending_ = false;
   std::array<SeriesBars, 2> bars_{SeriesBars(*this), SeriesBars(*this)};
 };
 

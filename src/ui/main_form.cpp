@@ -27,8 +27,7 @@ constexpr int kLeft = 525;
 constexpr int kTop = 114;
 constexpr int kGridRows = 11;
 
-QLabel* CreateLabel(const char* name, const QString& caption, int left, int top,
-                    QWidget* parent) {
+QLabel* CreateLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QLatin1String(name));
   label->move(left, top);
@@ -56,7 +55,9 @@ StringGridWidget* CreateGrid(const char* name, const std::vector<int>& col_width
 }  // namespace
 
 QFont FormFont() {
-  QFont font(QStringLiteral("DejaVu Sans Condensed"));
+  QFont font;
+  // The condensed face fits the captions into the buttons' fixed widths.
+  font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
   font.setPixelSize(11);
   return font;
 }
@@ -115,10 +116,10 @@ void Tfr::CreateInputPage() {
   CSpinEdit1 = new SpinEdit(5, 100, 10, TabSheet1);
   CSpinEdit1->setObjectName(QStringLiteral("CSpinEdit1"));
   CSpinEdit1->setGeometry(210, 24, 97, 22);
-  Button2 = CreateButton("Button2", QStringLiteral("Сгенерировать"), QRect(208, 72, 105, 25),
+  Button2 =
+      CreateButton("Button2", QStringLiteral("Сгенерировать"), QRect(208, 72, 105, 25), TabSheet1);
+  Button3 = CreateButton("Button3", QStringLiteral("Прочитать данные"), QRect(208, 120, 105, 25),
                          TabSheet1);
-  Button3 = CreateButton("Button3", QStringLiteral("Прочитать данные"),
-                         QRect(208, 120, 105, 25), TabSheet1);
   setTabOrder(StringGrid1, StringGrid2);
   setTabOrder(StringGrid2, CSpinEdit1);
   setTabOrder(CSpinEdit1, Button2);
@@ -133,8 +134,8 @@ void Tfr::CreateResultPage() {
   PageControl1->addTab(TabSheet2, QStringLiteral("Распределение по исполнителям"));
   Button1 = brigades::ui::CreateButton("Button1", QStringLiteral("Найти решение"),
                                        QRect(422, 24, 91, 25), TabSheet2);
-  StringGrid3 = brigades::ui::CreateGrid("StringGrid3", {97, 101, 104, 87},
-                                         QRect(0, 24, 417, 281), TabSheet2);
+  StringGrid3 = brigades::ui::CreateGrid("StringGrid3", {97, 101, 104, 87}, QRect(0, 24, 417, 281),
+                                         TabSheet2);
   setTabOrder(Button1, StringGrid3);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }

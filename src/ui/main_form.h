@@ -24,7 +24,7 @@ class SpinEdit;
 class StringGridWidget;
 
 // The font of the form and its boxes: a sans font with Cyrillic glyphs, 11
-// pixels high.
+// pixels high (8 points at 96 dots per inch).
 QFont FormFont();
 
 // The error box: the message of an error that ended a command or the start-up,

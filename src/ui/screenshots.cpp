@@ -38,8 +38,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "");
   QApplication::setFont(brigades::ui::FormFont());
-  const QString target = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
-                             .absolutePath();
+  const QString target =
+      QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
 
   // The solve writes its report into the current folder; keep it out of the way.
   QTemporaryDir scratch;

@@ -1,6 +1,8 @@
 // The real form driven as a user drives it: controls found by name, clicked,
 // typed into; the modal boxes answered by ModalAnswerer. Each test runs in a
 // fresh temporary working directory.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QBarSet>
 #include <QDir>
@@ -17,11 +19,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "modal_answerer.h"
 #include "model/problem.h"
 #include "model/random.h"
-#include "modal_answerer.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "ui/bar_chart.h"
@@ -41,7 +41,8 @@ Rows GridRows(const StringGridWidget& grid) {
   Rows rows;
   for (int row = 0; row < grid.RowCount(); ++row) {
     std::vector<std::string> texts;
-    for (int col = 0; col < grid.Grid().ColCount(); ++col) texts.push_back(grid.Grid().Cell(col, row));
+    for (int col = 0; col < grid.Grid().ColCount(); ++col)
+      texts.push_back(grid.Grid().Cell(col, row));
     rows.push_back(texts);
   }
   return rows;
@@ -110,10 +111,12 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, OpensOnTheInputPageWithEmptyTablesAndSolveDisabled) {
   EXPECT_EQ(fr, form_.get());
-  EXPECT_EQ(form_->windowTitle().toStdString(), "Поиск оптимального распределения рабочего времени");
+  EXPECT_EQ(form_->windowTitle().toStdString(),
+            "Поиск оптимального распределения рабочего времени");
   EXPECT_EQ(form_->size(), QSize(524, 334));
   EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
-  EXPECT_FALSE(form_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(form_->windowFlags() &
+               (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(Control<QTabWidget>("PageControl1").currentWidget(), &Control<QWidget>("TabSheet1"));
   EXPECT_FALSE(SolveEnabled());
   EXPECT_EQ(Spin().Text().toStdString(), "10");
@@ -189,7 +192,8 @@ TEST_F(MainWindowTest, ReadWithoutBrigadeFileReportsItReadsTasksAndDisablesSolve
   EXPECT_EQ(answerer_.boxes[0].text, "Ошибка открытия файла!");
   EXPECT_EQ(answerer_.boxes[0].caption, "Информация");
   EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::NoIcon);
-  EXPECT_EQ(GridRows(Grid("StringGrid2")), (Rows{{"№", "Время"}, {"1", "50"}, {"2", "60"}, {"3", "70"}}));
+  EXPECT_EQ(GridRows(Grid("StringGrid2")),
+            (Rows{{"№", "Время"}, {"1", "50"}, {"2", "60"}, {"3", "70"}}));
   EXPECT_EQ(GridRows(Grid("StringGrid1")), Rows(11, std::vector<std::string>(2)));
   EXPECT_FALSE(SolveEnabled());
 }

@@ -1,9 +1,9 @@
 // One QApplication for every widget test of the executable, on the offscreen
 // platform unless the caller chose another.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -12,6 +12,9 @@ class QtEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    // A test that closes the form must not leave a quit request behind for
+    // the next test's message box loop to pick up.
+    QApplication::setQuitOnLastWindowClosed(false);
   }
   void TearDown() override { app_.reset(); }
 

@@ -1,4 +1,6 @@
 // The spin edit and the string grid on their own, in a small window.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,8 +10,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <ostream>
-
-#include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "ui/spin_edit.h"
@@ -74,8 +74,8 @@ TEST_P(SpinEditTypedTest, TypedTextIsCheckedWhenTheFocusLeaves) {
 }
 
 const TypedCase kTypedCases[] = {
-    {"150", "100"}, {"3", "5"},     {"42", "42"}, {"100", "100"}, {"5", "5"},
-    {"abc", "5"},   {"", "5"},      {"-20", "5"}, {"4,5", "5"},   {"99999999999999999999", "100"},
+    {"150", "100"}, {"3", "5"}, {"42", "42"}, {"100", "100"}, {"5", "5"},
+    {"abc", "5"},   {"", "5"},  {"-20", "5"}, {"4,5", "5"},   {"99999999999999999999", "100"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, SpinEditTypedTest, ::testing::ValuesIn(kTypedCases));
 
