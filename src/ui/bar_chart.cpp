@@ -11,6 +11,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/convert.h"
 #include "platform/errors.h"
 
 namespace brigades::ui {
@@ -117,18 +118,13 @@ void BarChart::PlaceLeftTitle() {
 }
 
 ChartSeries& BarChart::Series(int index) {
-  if (index < 0 || index > 1)
-    throw Exception("Нет серии диаграммы с номером " + std::to_string(index));
+  if (index < 0 || index > 1) throw Exception("Нет серии диаграммы с номером " + IntToStr(index));
   return bars_[static_cast<std::size_t>(index)];
 }
 
 QBarSet* BarChart::Set(int index) {
   if (redraw_pending_) Redraw();
   return sets_[static_cast<std::size_t>(index)];
-}
-
-const std::vector<BarChart::Bar>& BarChart::Bars(int index) const {
-  return bars_[static_cast<std::size_t>(index)].bars;
 }
 
 void BarChart::ScheduleRedraw() {

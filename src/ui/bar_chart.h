@@ -34,7 +34,6 @@ class BarChart : public QChartView {
 
   // Series 0 and 1 in the order of the legend. REQUIRES: index is 0 or 1.
   ChartSeries& Series(int index);
-  const std::vector<Bar>& Bars(int index) const;
   // The drawn bars of a series, first brought up to date with Bars(index).
   QBarSet* Set(int index);
 

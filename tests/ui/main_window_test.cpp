@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QBarSet>
+#include <QChart>
 #include <QDir>
 #include <QFile>
+#include <QLegend>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -129,6 +132,13 @@ TEST_F(MainWindowTest, OpensOnTheInputPageWithEmptyTablesAndSolveDisabled) {
     EXPECT_EQ(GridRows(Grid(grid.name)), Rows(11, std::vector<std::string>(grid.cols)));
     EXPECT_EQ(Grid(grid.name).Grid().FixedRows(), 1);
   }
+  EXPECT_EQ(Chart().Chart()->title().toStdString(), "Распределение заданий по бригадам");
+  EXPECT_EQ(Chart().LeftAxis()->titleText().toStdString(), "Время");
+  EXPECT_EQ(Chart().Set(0)->label().toStdString(), "Время работы бригады");
+  EXPECT_EQ(Chart().Set(0)->color(), QColor(Qt::red));
+  EXPECT_EQ(Chart().Set(1)->label().toStdString(), "Суммарное время работ");
+  EXPECT_EQ(Chart().Set(1)->color(), QColor(0, 128, 0));
+  EXPECT_TRUE(Chart().Chart()->legend()->isVisible());
   EXPECT_EQ(Chart().Set(0)->count(), 0);
   EXPECT_EQ(Chart().Set(1)->count(), 0);
 
