@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core)
+          qt6-base-dev qt6-charts-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra)
 
 missing=()
 for package in "${packages[@]}"; do
