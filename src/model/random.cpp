@@ -33,4 +33,8 @@ void SetSeedSource(std::function<std::uint32_t()> source) { SeedSource() = std::
 
 void ResetRandom() { Generator() = std::mt19937(); }
 
+std::mt19937 RandomState() { return Generator(); }
+
+void SetRandomState(const std::mt19937& state) { Generator() = state; }
+
 }  // namespace brigades

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 
 namespace brigades {
 
@@ -22,5 +23,10 @@ void SetSeedSource(std::function<std::uint32_t()> source);
 
 // Puts the generator back in its default state, as at program start.
 void ResetRandom();
+
+// The generator's whole state, so that a search that draws ahead on several
+// threads can leave it as if it had drawn only what it used.
+std::mt19937 RandomState();
+void SetRandomState(const std::mt19937& state);
 
 }  // namespace brigades

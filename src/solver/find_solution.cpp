@@ -1,12 +1,21 @@
 #include "solver/find_solution.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
 
 #include "model/random.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
-#include "solver/local_search.h"
+#include "solver/descent.h"
 
 namespace brigades {
 namespace {
@@ -67,6 +76,200 @@ void Accept(TProblem& p) {
   }
 }
 
+void Report(const SearchProgress& progress, int done, int total) {
+  if (progress && !progress(done, total)) throw EAbort();
+}
+
+// A start's local search result on its way to the acceptance rule.
+struct FinishedStart {
+  bool ready = false;
+  std::vector<int> assign;
+  std::vector<std::int64_t> load;
+  std::vector<std::int64_t> penalty;
+  double total_penalty = 0;
+  std::mt19937 random_after;  // the generator once this start was placed
+};
+
+// Runs the local searches of the starts on worker threads. The starts share
+// the random generator, so each is placed under the lock, in start order,
+// with the same draws as one after the other; from then on a start depends
+// on nothing but its placement. The calling thread takes the results over in
+// start order. Workers stay at most a window of starts ahead of it, so the
+// results waiting for it stay few.
+class StartCrew {
+ public:
+  StartCrew(const TProblem& p, int starts, const SearchOptions& options);
+  ~StartCrew() { Stop(); }
+  StartCrew(const StartCrew&) = delete;
+  StartCrew& operator=(const StartCrew&) = delete;
+
+  // Waits up to `wait` for the result of `start`, the one after the last
+  // taken over. Moves it into the working state of `p` and the generator
+  // state after its placement into `random_after`, and returns true; false
+  // when the wait ran out. Rethrows a worker's failure.
+  bool TakeOver(int start, TProblem& p, std::mt19937& random_after, std::chrono::milliseconds wait);
+
+ private:
+  void Work();
+  void PlaceNext(TProblem& local, int start) const;
+  void Stop();
+
+  const TProblem instance_;  // the input and coefficients, with working lists sized
+  const int starts_;
+  const bool gain_tables_;
+  const int window_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int next_ = 0;   // the next start to place
+  int taken_ = 0;  // starts taken over
+  bool stop_ = false;
+  std::exception_ptr failure_;
+  std::vector<FinishedStart> slots_;  // start k waits in slots_[k % window_]
+  std::atomic<bool> halt_{false};     // tells running local searches to stop
+  std::vector<std::thread> workers_;
+};
+
+TProblem WorkingCopy(const TProblem& p) {
+  TProblem copy;
+  copy.TaskTime = p.TaskTime;
+  copy.BrigadeTime = p.BrigadeTime;
+  copy.BrigadeCount = p.BrigadeCount;
+  copy.TaskCount = p.TaskCount;
+  copy.ShortageCoef = p.ShortageCoef;
+  copy.ExcessCoef = p.ExcessCoef;
+  copy.MaxTaskIndex = p.MaxTaskIndex;
+  copy.MaxBrigadeIndex = p.MaxBrigadeIndex;
+  copy.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
+  copy.Penalty.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
+  copy.Assign.assign(static_cast<std::size_t>(p.TaskCount), 0);
+  return copy;
+}
+
+int ThreadCount(const SearchOptions& options, int starts) {
+  const int wanted = options.threads > 0
+                         ? options.threads
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min(wanted, starts);
+}
+
+StartCrew::StartCrew(const TProblem& p, int starts, const SearchOptions& options)
+    : instance_(WorkingCopy(p)),
+      starts_(starts),
+      gain_tables_(options.gain_tables),
+      window_(4 * ThreadCount(options, starts) + 4),
+      slots_(static_cast<std::size_t>(window_)) {
+  try {
+    const int threads = ThreadCount(options, starts);
+    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+void StartCrew::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  halt_.store(true);
+  changed_.notify_all();
+  for (std::thread& worker : workers_) {
+    if (worker.joinable()) worker.join();
+  }
+}
+
+void StartCrew::PlaceNext(TProblem& local, int start) const {
+  if (start < local.BrigadeCount) {
+    SeedAssignment(local, local.MaxTaskIndex, start);
+  } else {
+    SeedAssignmentExcept(local, start - local.BrigadeCount, local.MaxBrigadeIndex);
+  }
+}
+
+void StartCrew::Work() {
+  try {
+    TProblem local = instance_;
+    Descent descent(local, gain_tables_);
+    for (;;) {
+      int start = 0;
+      std::mt19937 random_after;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || next_ == starts_ || next_ < taken_ + window_; });
+        if (stop_ || next_ == starts_) return;
+        start = next_++;
+        PlaceNext(local, start);
+        random_after = RandomState();
+      }
+      ComputePenalties(local);
+      if (!descent.LocalSearch(&halt_)) return;
+      // The slot is free: its previous start was taken over, and the calling
+      // thread reads it only once `ready` is set under the lock.
+      FinishedStart& slot = slots_[static_cast<std::size_t>(start % window_)];
+      slot.assign = local.Assign;
+      slot.load = local.Load;
+      slot.penalty = local.Penalty;
+      slot.total_penalty = local.TotalPenalty;
+      slot.random_after = random_after;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot.ready = true;
+      }
+      changed_.notify_all();
+    }
+  } catch (...) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+      stop_ = true;
+    }
+    halt_.store(true);
+    changed_.notify_all();
+  }
+}
+
+bool StartCrew::TakeOver(int start, TProblem& p, std::mt19937& random_after,
+                         std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  FinishedStart& slot = slots_[static_cast<std::size_t>(start % window_)];
+  if (!changed_.wait_for(lock, wait, [&] { return slot.ready || failure_; })) return false;
+  if (!slot.ready) std::rethrow_exception(failure_);
+  slot.ready = false;
+  p.Assign.swap(slot.assign);
+  p.Load.swap(slot.load);
+  p.Penalty.swap(slot.penalty);
+  p.TotalPenalty = slot.total_penalty;
+  random_after = slot.random_after;
+  ++taken_;
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+constexpr std::chrono::milliseconds kProgressInterval{50};
+
+// The acceptance rule runs here, on the calling thread, in start order. When
+// anything stops the search, the crew is joined first and the generator is
+// left as the starts taken over so far left it.
+void RunStarts(TProblem& p, int starts, const SearchProgress& progress,
+               const SearchOptions& options) {
+  std::mt19937 random_after = RandomState();
+  try {
+    StartCrew crew(p, starts, options);
+    for (int start = 0; start < starts; ++start) {
+      while (!crew.TakeOver(start, p, random_after, kProgressInterval)) {
+        Report(progress, start, starts);
+      }
+      Accept(p);
+      Report(progress, start + 1, starts);
+    }
+  } catch (...) {
+    SetRandomState(random_after);
+    throw;
+  }
+}
+
 }  // namespace
 
 bool HasSearchableInstance(const TProblem& p) {
@@ -77,6 +280,10 @@ bool HasSearchableInstance(const TProblem& p) {
 }
 
 bool FindSolution(TProblem& p, const SearchProgress& progress) {
+  return FindSolution(p, progress, SearchOptions{});
+}
+
+bool FindSolution(TProblem& p, const SearchProgress& progress, const SearchOptions& options) {
   ComputeStatistics(p);
   if (p.TotalTaskTime > p.TotalBrigadeTime) return false;
   p.ShortageCoef = 1;
@@ -91,28 +298,11 @@ bool FindSolution(TProblem& p, const SearchProgress& progress) {
   p.TotalPenalty = 0;
   p.BestPenalty = static_cast<double>(p.ExcessCoef * p.TotalTaskTime);
 
+  // Starts 0 .. N-1 pin the longest task to each brigade; starts N .. N+M-1
+  // put each task alone on the first brigade of the largest working time.
   // With one brigade no task can be kept off it: the second family has no start.
   const int second_family = n >= 2 ? m : 0;
-  const int total = n + second_family;
-  int done = 0;
-  auto report = [&] {
-    ++done;
-    if (progress && !progress(done, total)) throw EAbort();
-  };
-  for (int f = 0; f < n; ++f) {
-    SeedAssignment(p, p.MaxTaskIndex, f);
-    ComputePenalties(p);
-    LocalSearch(p);
-    Accept(p);
-    report();
-  }
-  for (int t = 0; t < second_family; ++t) {
-    SeedAssignmentExcept(p, t, p.MaxBrigadeIndex);
-    ComputePenalties(p);
-    LocalSearch(p);
-    Accept(p);
-    report();
-  }
+  RunStarts(p, n + second_family, progress, options);
   return true;
 }
 

@@ -1,0 +1,417 @@
+#include "solver/descent.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace brigades {
+namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+bool Stopped(const std::atomic<bool>* stop) {
+  return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void GainTable::Reset(int brigades) {
+  brigades_ = brigades;
+  const std::size_t n = At(brigades);
+  cells_.assign(n * n, kNoGain);
+  row_best_.assign(n, kNoGain);
+  row_arg_.assign(n, -1);
+  stale_.assign(n, 0);
+  stale_rows_.clear();
+}
+
+double GainTable::Best() const {
+  double best = kNoGain;
+  for (double gain : row_best_) best = std::max(best, gain);
+  return best;
+}
+
+void GainTable::RefreshRow(int x) {
+  double best = kNoGain;
+  int arg = -1;
+  const double* row = &cells_[Index(x, 0)];
+  for (int y = 0; y < brigades_; ++y) {
+    if (row[y] > best) {
+      best = row[y];
+      arg = y;
+    }
+  }
+  row_best_[At(x)] = best;
+  row_arg_[At(x)] = arg;
+}
+
+void GainTable::Change(int x, int y, double gain) {
+  cells_[Index(x, y)] = gain;
+  if (gain > row_best_[At(x)]) {
+    row_best_[At(x)] = gain;
+    row_arg_[At(x)] = y;
+  } else if (y == row_arg_[At(x)] && gain < row_best_[At(x)] && !stale_[At(x)]) {
+    stale_[At(x)] = 1;
+    stale_rows_.push_back(x);
+  }
+}
+
+void GainTable::Settle() {
+  for (int x : stale_rows_) {
+    stale_[At(x)] = 0;
+    RefreshRow(x);
+  }
+  stale_rows_.clear();
+}
+
+Descent::Descent(TProblem& p, bool use_tables)
+    : p_(p),
+      use_tables_(use_tables && p.BrigadeCount <= kMaxTableBrigades),
+      shortage_coef_(static_cast<double>(p.ShortageCoef)),
+      excess_coef_(p.ExcessCoef) {
+  rules_.reserve(At(p.BrigadeCount));
+  for (int b = 0; b < p.BrigadeCount; ++b) {
+    const std::int64_t time = p.BrigadeTime[At(b)];
+    const double share = static_cast<double>(time) * MinLoadShare;
+    rules_.push_back({time, static_cast<std::int64_t>(share), share});
+  }
+  tasks_of_.resize(At(p.BrigadeCount));
+  durations_of_.resize(At(p.BrigadeCount));
+}
+
+double Descent::Price(int brigade, std::int64_t load) const {
+  const BrigadeRule& rule = rules_[At(brigade)];
+  if (load > rule.time) return static_cast<double>((load - rule.time) * excess_coef_);
+  if (load < rule.short_below) return (rule.share - static_cast<double>(load)) * shortage_coef_;
+  return 0;
+}
+
+double Descent::MoveGain(int from, std::int64_t duration, int to) const {
+  const double old_pair = static_cast<double>(p_.Penalty[At(from)] + p_.Penalty[At(to)]);
+  const double new_from = Price(from, p_.Load[At(from)] - duration);
+  const double new_to = Price(to, p_.Load[At(to)] + duration);
+  const double new_pair = new_from + new_to;
+  return new_pair < old_pair ? old_pair - new_pair : kNoGain;
+}
+
+double Descent::SwapGain(int x, std::int64_t out_of_x, int y, std::int64_t out_of_y) const {
+  const double old_pair = static_cast<double>(p_.Penalty[At(x)] + p_.Penalty[At(y)]);
+  const double new_x = Price(x, p_.Load[At(x)] - out_of_x + out_of_y);
+  const double new_y = Price(y, p_.Load[At(y)] - out_of_y + out_of_x);
+  // Addition commutes in floating point too, so this is also the new pair of
+  // the same swap seen from y's task.
+  const double new_pair = new_x + new_y;
+  return new_pair < old_pair ? old_pair - new_pair : kNoGain;
+}
+
+// Penalties never go below 0, so no new pair can be below an old pair of 0.
+bool Descent::BothWithoutPenalty(int x, int y) const {
+  return p_.Penalty[At(x)] == 0 && p_.Penalty[At(y)] == 0;
+}
+
+// Tasks of equal duration on one brigade are alike as candidates. A task of
+// duration 0 is left out: its move keeps both loads, and the untruncated
+// price of an unchanged load is never below the truncated stored penalty.
+// The same sums as MoveGain, with the source's new price kept per duration.
+double Descent::MoveCell(int from, int to) const {
+  if (BothWithoutPenalty(from, to)) return kNoGain;
+  const double old_pair = static_cast<double>(p_.Penalty[At(from)] + p_.Penalty[At(to)]);
+  const std::int64_t load_to = p_.Load[At(to)];
+  double best = kNoGain;
+  for (const DurationCount& d : durations_of_[At(from)]) {
+    if (d.duration == 0) continue;
+    const double new_pair = d.price_without + Price(to, load_to + d.duration);
+    if (new_pair < old_pair) best = std::max(best, old_pair - new_pair);
+  }
+  return best;
+}
+
+// Swapping equal durations keeps both loads and is left out for the same
+// reason as moving a duration of 0.
+double Descent::SwapCell(int x, int y) const {
+  if (BothWithoutPenalty(x, y)) return kNoGain;
+  double best = kNoGain;
+  for (const DurationCount& dx : durations_of_[At(x)]) {
+    for (const DurationCount& dy : durations_of_[At(y)]) {
+      if (dx.duration != dy.duration) {
+        best = std::max(best, SwapGain(x, dx.duration, y, dy.duration));
+      }
+    }
+  }
+  return best;
+}
+
+void Descent::IndexTasks() {
+  for (auto& tasks : tasks_of_) tasks.clear();
+  for (auto& durations : durations_of_) durations.clear();
+  for (int t = 0; t < p_.TaskCount; ++t) AddTask(p_.Assign[At(t)], t);
+  for (int b = 0; b < p_.BrigadeCount; ++b) PriceWithoutEach(b);
+}
+
+void Descent::PriceWithoutEach(int brigade) {
+  const std::int64_t load = p_.Load[At(brigade)];
+  for (DurationCount& d : durations_of_[At(brigade)])
+    d.price_without = Price(brigade, load - d.duration);
+}
+
+Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
+  for (DurationCount& d : durations_of_[At(brigade)]) {
+    if (d.duration == duration) return &d;
+  }
+  return nullptr;
+}
+
+void Descent::AddTask(int brigade, int task) {
+  tasks_of_[At(brigade)].push_back(task);
+  const int duration = p_.TaskTime[At(task)];
+  if (DurationCount* d = FindDuration(brigade, duration)) {
+    ++d->count;
+  } else {
+    durations_of_[At(brigade)].push_back({duration, 1, 0.0, 0});
+  }
+}
+
+void Descent::RemoveTask(int brigade, int task) {
+  std::vector<int>& tasks = tasks_of_[At(brigade)];
+  *std::find(tasks.begin(), tasks.end(), task) = tasks.back();
+  tasks.pop_back();
+  std::vector<DurationCount>& durations = durations_of_[At(brigade)];
+  DurationCount* d = FindDuration(brigade, p_.TaskTime[At(task)]);
+  if (--d->count == 0) {
+    *d = durations.back();
+    durations.pop_back();
+  }
+}
+
+bool Descent::LocalSearch(const std::atomic<bool>* stop) {
+  return MovePass(stop) && SwapPass(stop);
+}
+
+bool Descent::MovePass(const std::atomic<bool>* stop) {
+  if (!use_tables_) return ScanMovePass(stop);
+  IndexTasks();
+  BuildMoveTable();
+  for (;;) {
+    if (Stopped(stop)) return false;
+    const double best_total = p_.TotalPenalty - table_.Best();
+    if (!(best_total < p_.TotalPenalty)) return true;
+    ApplyMove(FirstMoveReaching(best_total), best_total);
+  }
+}
+
+bool Descent::SwapPass(const std::atomic<bool>* stop) {
+  if (!use_tables_) return ScanSwapPass(stop);
+  IndexTasks();
+  BuildSwapTable();
+  for (;;) {
+    if (Stopped(stop)) return false;
+    const double best_total = p_.TotalPenalty - table_.Best();
+    if (!(best_total < p_.TotalPenalty)) return true;
+    ApplySwap(FirstSwapReaching(best_total), best_total);
+  }
+}
+
+void Descent::BuildMoveTable() {
+  const int n = p_.BrigadeCount;
+  table_.Reset(n);
+  for (int x = 0; x < n; ++x) {
+    for (int y = 0; y < n; ++y) {
+      if (y != x) table_.Put(x, y, MoveCell(x, y));
+    }
+    table_.RefreshRow(x);
+  }
+}
+
+void Descent::BuildSwapTable() {
+  const int n = p_.BrigadeCount;
+  table_.Reset(n);
+  for (int x = 0; x < n; ++x) {
+    for (int y = x + 1; y < n; ++y) {
+      const double gain = SwapCell(x, y);
+      table_.Put(x, y, gain);
+      table_.Put(y, x, gain);
+    }
+  }
+  for (int x = 0; x < n; ++x) table_.RefreshRow(x);
+}
+
+// The scan takes the lowest task index, then the lowest target brigade, among
+// the moves whose total is best_total. Tasks are tried in index order; the
+// first one with such a move holds the answer. Tasks of one brigade and one
+// duration share their moves, so each such kind is opened once.
+Descent::Step Descent::FirstMoveReaching(double best_total) {
+  const double total = p_.TotalPenalty;
+  const int n = p_.BrigadeCount;
+  ++search_;
+  for (int i = 0; i < p_.TaskCount; ++i) {
+    const int from = p_.Assign[At(i)];
+    if (total - table_.RowBest(from) != best_total) continue;
+    DurationCount* kind = FindDuration(from, p_.TaskTime[At(i)]);
+    if (kind->seen == search_) continue;
+    kind->seen = search_;
+    for (int to = 0; to < n; ++to) {
+      if (to == from || total - table_.Cell(from, to) != best_total) continue;
+      if (total - MoveGain(from, kind->duration, to) == best_total) return {i, to};
+    }
+  }
+  return {-1, -1};  // unreachable: the best gain belongs to some move
+}
+
+// The scan meets each unordered pair first as (lower index, higher index),
+// and takes the lowest first, then the lowest second index among the swaps
+// whose total is best_total. The lowest task that belongs to any such swap is
+// the first index; all its partners are higher, and the lowest is the second.
+Descent::Step Descent::FirstSwapReaching(double best_total) {
+  const double total = p_.TotalPenalty;
+  const int n = p_.BrigadeCount;
+  ++search_;
+  for (int i = 0; i < p_.TaskCount; ++i) {
+    const int x = p_.Assign[At(i)];
+    if (total - table_.RowBest(x) != best_total) continue;
+    const int duration_i = p_.TaskTime[At(i)];
+    DurationCount* kind = FindDuration(x, duration_i);
+    if (kind->seen == search_) continue;
+    kind->seen = search_;
+    int partner = p_.TaskCount;
+    for (int y = 0; y < n; ++y) {
+      if (y == x || total - table_.Cell(x, y) != best_total) continue;
+      for (int j : tasks_of_[At(y)]) {
+        const int duration_j = p_.TaskTime[At(j)];
+        if (j < partner && duration_j != duration_i &&
+            total - SwapGain(x, duration_i, y, duration_j) == best_total) {
+          partner = j;
+        }
+      }
+    }
+    if (partner < p_.TaskCount) return {i, partner};
+  }
+  return {-1, -1};  // unreachable: the best gain belongs to some swap
+}
+
+void Descent::ApplyMove(Step move, double best_total) {
+  const int task = move.first;
+  const int from = p_.Assign[At(task)];
+  const int to = move.second;
+  const std::int64_t duration = p_.TaskTime[At(task)];
+  const double new_from = Price(from, p_.Load[At(from)] - duration);
+  const double new_to = Price(to, p_.Load[At(to)] + duration);
+  UnassignTask(p_, task, from);
+  AssignTask(p_, task, to);
+  p_.Penalty[At(from)] = static_cast<std::int64_t>(new_from);
+  p_.Penalty[At(to)] = static_cast<std::int64_t>(new_to);
+  p_.TotalPenalty = best_total;
+  if (!use_tables_) return;
+  RemoveTask(from, task);
+  AddTask(to, task);
+  PriceWithoutEach(from);
+  PriceWithoutEach(to);
+  RepriceMoveRows(from, to);
+}
+
+void Descent::ApplySwap(Step swap, double best_total) {
+  const int i = swap.first;
+  const int j = swap.second;
+  const int h = p_.Assign[At(i)];
+  const int l = p_.Assign[At(j)];
+  const std::int64_t duration_i = p_.TaskTime[At(i)];
+  const std::int64_t duration_j = p_.TaskTime[At(j)];
+  const double new_h = Price(h, p_.Load[At(h)] - duration_i + duration_j);
+  const double new_l = Price(l, p_.Load[At(l)] - duration_j + duration_i);
+  UnassignTask(p_, i, h);
+  UnassignTask(p_, j, l);
+  AssignTask(p_, j, h);
+  AssignTask(p_, i, l);
+  p_.Penalty[At(h)] = static_cast<std::int64_t>(new_h);
+  p_.Penalty[At(l)] = static_cast<std::int64_t>(new_l);
+  p_.TotalPenalty = best_total;
+  if (!use_tables_) return;
+  RemoveTask(h, i);
+  RemoveTask(l, j);
+  AddTask(h, j);
+  AddTask(l, i);
+  RepriceSwapRows(h, l);
+}
+
+// A move out of or into brigades a and b changes with them; no other does.
+void Descent::RepriceMoveRows(int a, int b) {
+  const int n = p_.BrigadeCount;
+  for (int y = 0; y < n; ++y) {
+    if (y != a) table_.Put(a, y, MoveCell(a, y));
+    if (y != b) table_.Put(b, y, MoveCell(b, y));
+  }
+  table_.RefreshRow(a);
+  table_.RefreshRow(b);
+  for (int x = 0; x < n; ++x) {
+    if (x == a || x == b) continue;
+    table_.Change(x, a, MoveCell(x, a));
+    table_.Change(x, b, MoveCell(x, b));
+  }
+  table_.Settle();
+}
+
+void Descent::RepriceSwapRows(int a, int b) {
+  const int n = p_.BrigadeCount;
+  for (int y = 0; y < n; ++y) {
+    if (y == a || y == b) continue;
+    const double gain_a = SwapCell(a, y);
+    const double gain_b = SwapCell(b, y);
+    table_.Put(a, y, gain_a);
+    table_.Put(b, y, gain_b);
+    table_.Change(y, a, gain_a);
+    table_.Change(y, b, gain_b);
+  }
+  const double gain_ab = SwapCell(a, b);
+  table_.Put(a, b, gain_ab);
+  table_.Put(b, a, gain_ab);
+  table_.RefreshRow(a);
+  table_.RefreshRow(b);
+  table_.Settle();
+}
+
+// Without tables: every candidate in scan order, the pairs of two brigades
+// without penalty skipped as above. A swap (i, j) with j < i has the total of
+// (j, i), met before it, so it can never be taken and is not evaluated.
+bool Descent::ScanMovePass(const std::atomic<bool>* stop) {
+  for (;;) {
+    if (Stopped(stop)) return false;
+    double best_total = p_.TotalPenalty;
+    Step best{-1, -1};
+    for (int i = 0; i < p_.TaskCount; ++i) {
+      const int from = p_.Assign[At(i)];
+      for (int to = 0; to < p_.BrigadeCount; ++to) {
+        if (to == from || BothWithoutPenalty(from, to)) continue;
+        const double candidate = p_.TotalPenalty - MoveGain(from, p_.TaskTime[At(i)], to);
+        if (candidate < best_total) {
+          best_total = candidate;
+          best = {i, to};
+        }
+      }
+    }
+    if (best.first < 0) return true;
+    ApplyMove(best, best_total);
+  }
+}
+
+bool Descent::ScanSwapPass(const std::atomic<bool>* stop) {
+  for (;;) {
+    if (Stopped(stop)) return false;
+    double best_total = p_.TotalPenalty;
+    Step best{-1, -1};
+    for (int i = 0; i < p_.TaskCount; ++i) {
+      const int h = p_.Assign[At(i)];
+      for (int j = i + 1; j < p_.TaskCount; ++j) {
+        const int l = p_.Assign[At(j)];
+        if (h == l || BothWithoutPenalty(h, l)) continue;
+        const double candidate =
+            p_.TotalPenalty - SwapGain(h, p_.TaskTime[At(i)], l, p_.TaskTime[At(j)]);
+        if (candidate < best_total) {
+          best_total = candidate;
+          best = {i, j};
+        }
+      }
+    }
+    if (best.first < 0) return true;
+    ApplySwap(best, best_total);
+  }
+}
+
+}  // namespace brigades

@@ -1,0 +1,136 @@
+// The engine behind MovePass, SwapPass and LocalSearch.
+//
+// A scan of the passes judges every candidate against the same state and takes
+// the one of lowest candidate total, the first in scan order among equals.
+// The candidate total is TotalPenalty - gain, gain being old pair - new pair,
+// and it is the same double whatever else changed elsewhere, as long as the
+// two brigades of the candidate keep their loads and stored penalties. So the
+// engine keeps, for every ordered pair of brigades, the largest gain of any
+// candidate between them, and after a step it re-prices only the pairs that
+// touch the two brigades the step changed. The best total of a scan is then
+// TotalPenalty - (largest gain); since rounding TotalPenalty - gain never
+// grows as the gain grows, a pair can hold a candidate reaching that total
+// only when its own largest gain reaches it, and only such pairs are opened
+// to find the first candidate in scan order. Every gain and total is computed
+// with the same operations in the same order as a full scan does, so the
+// chosen steps, and with them all results, are the same to the last bit.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "model/problem.h"
+
+namespace brigades {
+
+// The gain of a pair of brigades with no candidate that lowers the total.
+inline constexpr double kNoGain = -std::numeric_limits<double>::infinity();
+
+// Largest gain per ordered pair of brigades, with the largest of each row.
+class GainTable {
+ public:
+  // All cells without a candidate.
+  void Reset(int brigades);
+  double Cell(int x, int y) const { return cells_[Index(x, y)]; }
+  double RowBest(int x) const { return row_best_[static_cast<std::size_t>(x)]; }
+  // The largest gain in the table, or kNoGain.
+  double Best() const;
+
+  // Sets a cell without maintaining its row; RefreshRow must follow.
+  void Put(int x, int y, double gain) { cells_[Index(x, y)] = gain; }
+  void RefreshRow(int x);
+  // Sets a cell and keeps its row's largest gain; a row whose largest cell
+  // shrank is refreshed by the next Settle.
+  void Change(int x, int y, double gain);
+  void Settle();
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(x) * static_cast<std::size_t>(brigades_) +
+           static_cast<std::size_t>(y);
+  }
+
+  int brigades_ = 0;
+  std::vector<double> cells_;
+  std::vector<double> row_best_;
+  std::vector<int> row_arg_;
+  std::vector<char> stale_;
+  std::vector<int> stale_rows_;
+};
+
+// Runs the passes on the working state of one problem record: Assign, Load,
+// Penalty and TotalPenalty, read at the start of each pass and changed in
+// place by every step. The instance (times, counts, coefficients) must not
+// change while the engine lives.
+class Descent {
+ public:
+  // Beyond this many brigades the tables (two doubles per pair) would take
+  // too much memory; the passes then scan every candidate, as written.
+  static constexpr int kMaxTableBrigades = 2048;
+
+  explicit Descent(TProblem& p, bool use_tables = true);
+
+  // Each returns false, leaving a consistent but unfinished state, as soon
+  // as `stop` (if given) is set; true when the pass has run to its end.
+  bool MovePass(const std::atomic<bool>* stop = nullptr);
+  bool SwapPass(const std::atomic<bool>* stop = nullptr);
+  bool LocalSearch(const std::atomic<bool>* stop = nullptr);
+
+ private:
+  struct BrigadeRule {
+    std::int64_t time;
+    std::int64_t short_below;  // trunc(time * MinLoadShare)
+    double share;              // time * MinLoadShare
+  };
+  struct DurationCount {
+    int duration;
+    int count;
+    double price_without;  // the brigade's price with one task of this duration less
+    std::uint64_t seen;    // the last search for a first candidate that opened it
+  };
+  struct Step {
+    int first;   // task
+    int second;  // target brigade of a move, second task of a swap
+  };
+
+  // CandidatePenalty, with the per-brigade products computed once.
+  double Price(int brigade, std::int64_t load) const;
+  double MoveGain(int from, std::int64_t duration, int to) const;
+  double SwapGain(int x, std::int64_t out_of_x, int y, std::int64_t out_of_y) const;
+  bool BothWithoutPenalty(int x, int y) const;
+  double MoveCell(int from, int to) const;
+  double SwapCell(int x, int y) const;
+
+  void IndexTasks();
+  void AddTask(int brigade, int task);
+  void RemoveTask(int brigade, int task);
+  DurationCount* FindDuration(int brigade, int duration);
+  void PriceWithoutEach(int brigade);
+
+  void BuildMoveTable();
+  void BuildSwapTable();
+  Step FirstMoveReaching(double best_total);
+  Step FirstSwapReaching(double best_total);
+  void ApplyMove(Step move, double best_total);
+  void ApplySwap(Step swap, double best_total);
+  void RepriceMoveRows(int a, int b);
+  void RepriceSwapRows(int a, int b);
+
+  bool ScanMovePass(const std::atomic<bool>* stop);
+  bool ScanSwapPass(const std::atomic<bool>* stop);
+
+  TProblem& p_;
+  const bool use_tables_;
+  std::vector<BrigadeRule> rules_;
+  double shortage_coef_;
+  std::int64_t excess_coef_;
+  std::vector<std::vector<int>> tasks_of_;
+  std::vector<std::vector<DurationCount>> durations_of_;
+  std::uint64_t search_ = 0;  // numbers the searches for a first candidate
+  GainTable table_;
+};
+
+}  // namespace brigades

@@ -1,0 +1,225 @@
+#include "reference_search.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "model/random.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+
+namespace brigades::reference {
+namespace {
+
+constexpr std::int64_t kLargestExactPenalty = std::int64_t{1} << 53;
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+void ComputeStatistics(TProblem& p) {
+  p.TotalTaskTime = 0;
+  p.MaxTaskTime = p.TaskTime[0];
+  p.MaxTaskIndex = 0;
+  p.BestAssign.clear();
+  for (int t = 0; t < p.TaskCount; ++t) {
+    p.TotalTaskTime += p.TaskTime[At(t)];
+    if (p.TaskTime[At(t)] > p.MaxTaskTime) {
+      p.MaxTaskTime = p.TaskTime[At(t)];
+      p.MaxTaskIndex = t;
+    }
+  }
+  p.TotalBrigadeTime = 0;
+  p.MaxBrigadeTime = p.BrigadeTime[0];
+  p.MaxBrigadeIndex = 0;
+  for (int b = 0; b < p.BrigadeCount; ++b) {
+    p.TotalBrigadeTime += p.BrigadeTime[At(b)];
+    if (p.BrigadeTime[At(b)] > p.MaxBrigadeTime) {
+      p.MaxBrigadeTime = p.BrigadeTime[At(b)];
+      p.MaxBrigadeIndex = b;
+    }
+  }
+}
+
+void RequireExactArithmetic(const TProblem& p) {
+  std::int64_t bound = 0;
+  if (__builtin_mul_overflow(p.ExcessCoef, p.TotalTaskTime, &bound) ||
+      bound > kLargestExactPenalty - p.TotalBrigadeTime) {
+    throw EOverflow(
+        "Исходные данные слишком велики: произведение суммарного времени бригад на суммарное "
+        "время заданий превышает допустимое значение");
+  }
+}
+
+void Accept(TProblem& p) {
+  if (p.TotalPenalty < p.BestPenalty) {
+    ReferenceComputeDispersion(p);
+    p.BestDispersion = p.Dispersion;
+    p.BestPenalty = p.TotalPenalty;
+    for (int t = 0; t < p.TaskCount; ++t) p.BestAssign[At(t)] = p.Assign[At(t)];
+  } else if (p.TotalPenalty == p.BestPenalty) {
+    ReferenceComputeDispersion(p);
+    if (p.Dispersion < p.BestDispersion) {
+      p.BestDispersion = p.Dispersion;
+      for (int t = 0; t < p.TaskCount; ++t) p.BestAssign[At(t)] = p.Assign[At(t)];
+    }
+  }
+}
+
+double OldPair(const TProblem& p, int a, int b) {
+  return static_cast<double>(p.Penalty[At(a)] + p.Penalty[At(b)]);
+}
+
+}  // namespace
+
+bool ReferenceFindSolution(TProblem& p) {
+  ComputeStatistics(p);
+  if (p.TotalTaskTime > p.TotalBrigadeTime) return false;
+  p.ShortageCoef = 1;
+  p.ExcessCoef = p.TotalBrigadeTime * p.ShortageCoef;
+  RequireExactArithmetic(p);
+  p.Penalty.clear();
+  p.Penalty.resize(At(p.BrigadeCount), 0);
+  p.Assign.clear();
+  p.Assign.resize(At(p.TaskCount), 0);
+  p.BestAssign.resize(At(p.TaskCount), 0);
+  p.TotalPenalty = 0;
+  p.BestPenalty = static_cast<double>(p.ExcessCoef * p.TotalTaskTime);
+  for (int f = 0; f < p.BrigadeCount; ++f) {
+    ReferenceSeedAssignment(p, p.MaxTaskIndex, f);
+    ComputePenalties(p);
+    ReferenceLocalSearch(p);
+    Accept(p);
+  }
+  // With one brigade no task can be kept off it: the second family has no start.
+  if (p.BrigadeCount >= 2) {
+    for (int t = 0; t < p.TaskCount; ++t) {
+      ReferenceSeedAssignmentExcept(p, t, p.MaxBrigadeIndex);
+      ComputePenalties(p);
+      ReferenceLocalSearch(p);
+      Accept(p);
+    }
+  }
+  return true;
+}
+
+void ReferenceSeedAssignment(TProblem& p, int task, int brigade) {
+  for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
+  AssignTask(p, task, brigade);
+  for (int i = 0; i < p.TaskCount; ++i) {
+    if (i != task) AssignTask(p, i, RandomBelow(p.BrigadeCount));
+  }
+}
+
+void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade) {
+  for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
+  AssignTask(p, task, brigade);
+  for (int i = 0; i < p.TaskCount; ++i) {
+    if (i == task) continue;
+    int r = RandomBelow(p.BrigadeCount);
+    while (r == brigade) r = RandomBelow(p.BrigadeCount);
+    AssignTask(p, i, r);
+  }
+}
+
+void ReferenceComputeDispersion(TProblem& p) {
+  const int n = p.BrigadeCount;
+  p.RelLoad.clear();
+  p.SqDev.clear();
+  p.Dispersion = 0;
+  double mean = 0;
+  p.RelLoad.resize(At(n), 0.0);
+  p.SqDev.resize(At(n), 0.0);
+  for (int t = 0; t < p.TaskCount; ++t) p.RelLoad[At(p.Assign[At(t)])] += p.TaskTime[At(t)];
+  for (int b = 0; b < n; ++b) {
+    if (p.BrigadeTime[At(b)] == 0) {
+      throw EZeroDivide("Деление на ноль: время работы бригады " + IntToStr(b + 1) + " равно 0");
+    }
+    p.RelLoad[At(b)] = p.RelLoad[At(b)] / p.BrigadeTime[At(b)];
+    mean += p.RelLoad[At(b)];
+  }
+  mean = mean / n;
+  for (int b = 0; b < n; ++b) {
+    p.SqDev[At(b)] = (p.RelLoad[At(b)] - mean) * (p.RelLoad[At(b)] - mean);
+    p.Dispersion += p.SqDev[At(b)];
+  }
+  p.Dispersion = p.Dispersion / n;
+}
+
+void ReferenceMovePass(TProblem& p) {
+  for (;;) {
+    double best_total = p.TotalPenalty;
+    bool found = false;
+    int best_i = 0, best_g = 0, best_j = 0;
+    double best_new_from = 0, best_new_to = 0;
+    for (int i = 0; i < p.TaskCount; ++i) {
+      for (int j = 0; j < p.BrigadeCount; ++j) {
+        const int g = p.Assign[At(i)];
+        if (j == g) continue;
+        const double old_pair = OldPair(p, g, j);
+        const double new_from = CandidatePenalty(p, g, p.Load[At(g)] - p.TaskTime[At(i)]);
+        const double new_to = CandidatePenalty(p, j, p.Load[At(j)] + p.TaskTime[At(i)]);
+        const double new_pair = new_from + new_to;
+        if (new_pair < old_pair) {
+          const double candidate_total = p.TotalPenalty - (old_pair - new_pair);
+          if (candidate_total < best_total) {
+            best_total = candidate_total;
+            best_i = i, best_g = g, best_j = j;
+            best_new_from = new_from, best_new_to = new_to;
+            found = true;
+          }
+        }
+      }
+    }
+    if (!found) return;
+    UnassignTask(p, best_i, best_g);
+    AssignTask(p, best_i, best_j);
+    p.Penalty[At(best_g)] = static_cast<std::int64_t>(best_new_from);
+    p.Penalty[At(best_j)] = static_cast<std::int64_t>(best_new_to);
+    p.TotalPenalty = best_total;
+  }
+}
+
+void ReferenceSwapPass(TProblem& p) {
+  for (;;) {
+    double best_total = p.TotalPenalty;
+    bool found = false;
+    int best_i = 0, best_j = 0, best_h = 0, best_l = 0;
+    double best_new_h = 0, best_new_l = 0;
+    for (int i = 0; i < p.TaskCount; ++i) {
+      for (int j = 0; j < p.TaskCount; ++j) {
+        const int h = p.Assign[At(i)];
+        const int l = p.Assign[At(j)];
+        if (h == l) continue;
+        const double old_pair = OldPair(p, h, l);
+        const double new_h =
+            CandidatePenalty(p, h, p.Load[At(h)] - p.TaskTime[At(i)] + p.TaskTime[At(j)]);
+        const double new_l =
+            CandidatePenalty(p, l, p.Load[At(l)] - p.TaskTime[At(j)] + p.TaskTime[At(i)]);
+        const double new_pair = new_h + new_l;
+        if (new_pair < old_pair) {
+          const double candidate_total = p.TotalPenalty - (old_pair - new_pair);
+          if (candidate_total < best_total) {
+            best_total = candidate_total;
+            best_i = i, best_j = j, best_h = h, best_l = l;
+            best_new_h = new_h, best_new_l = new_l;
+            found = true;
+          }
+        }
+      }
+    }
+    if (!found) return;
+    UnassignTask(p, best_i, best_h);
+    UnassignTask(p, best_j, best_l);
+    AssignTask(p, best_j, best_h);
+    AssignTask(p, best_i, best_l);
+    p.Penalty[At(best_h)] = static_cast<std::int64_t>(best_new_h);
+    p.Penalty[At(best_l)] = static_cast<std::int64_t>(best_new_l);
+    p.TotalPenalty = best_total;
+  }
+}
+
+void ReferenceLocalSearch(TProblem& p) {
+  ReferenceMovePass(p);
+  ReferenceSwapPass(p);
+}
+
+}  // namespace brigades::reference

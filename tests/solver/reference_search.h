@@ -1,0 +1,26 @@
+// The search exactly as the steps of the solve command read, with no shortcut:
+// every scan evaluates every candidate, every start runs on this thread. It is
+// slow (seconds at 100 brigades) and serves as the yardstick that the fast
+// search must match bit for bit.
+#pragma once
+
+#include "model/problem.h"
+
+namespace brigades::reference {
+
+// As FindSolution without progress: statistics, feasibility, coefficients,
+// N starts with the longest task pinned to each brigade, M starts with each
+// task alone on the first brigade of the largest working time (none when
+// N = 1), acceptance by total penalty, then dispersion, then start order.
+// Throws EOverflow and EZeroDivide at the same points as FindSolution.
+bool ReferenceFindSolution(TProblem& p);
+
+void ReferenceSeedAssignment(TProblem& p, int task, int brigade);
+void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade);
+void ReferenceComputeDispersion(TProblem& p);
+
+void ReferenceMovePass(TProblem& p);
+void ReferenceSwapPass(TProblem& p);
+void ReferenceLocalSearch(TProblem& p);
+
+}  // namespace brigades::reference
