@@ -70,7 +70,7 @@ double OldPair(const TProblem& p, int a, int b) {
 
 }  // namespace
 
-bool ReferenceFindSolution(TProblem& p) {
+bool ReferenceFindSolution(TProblem& p, const std::function<bool(int, int)>& progress) {
   ComputeStatistics(p);
   if (p.TotalTaskTime > p.TotalBrigadeTime) return false;
   p.ShortageCoef = 1;
@@ -83,19 +83,27 @@ bool ReferenceFindSolution(TProblem& p) {
   p.BestAssign.resize(At(p.TaskCount), 0);
   p.TotalPenalty = 0;
   p.BestPenalty = static_cast<double>(p.ExcessCoef * p.TotalTaskTime);
+  // With one brigade no task can be kept off it: the second family has no start.
+  const int total = p.BrigadeCount + (p.BrigadeCount >= 2 ? p.TaskCount : 0);
+  int done = 0;
+  auto report = [&] {
+    ++done;
+    if (progress && !progress(done, total)) throw EAbort();
+  };
   for (int f = 0; f < p.BrigadeCount; ++f) {
     ReferenceSeedAssignment(p, p.MaxTaskIndex, f);
     ComputePenalties(p);
     ReferenceLocalSearch(p);
     Accept(p);
+    report();
   }
-  // With one brigade no task can be kept off it: the second family has no start.
   if (p.BrigadeCount >= 2) {
     for (int t = 0; t < p.TaskCount; ++t) {
       ReferenceSeedAssignmentExcept(p, t, p.MaxBrigadeIndex);
       ComputePenalties(p);
       ReferenceLocalSearch(p);
       Accept(p);
+      report();
     }
   }
   return true;

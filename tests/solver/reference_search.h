@@ -4,6 +4,8 @@
 // search must match bit for bit.
 #pragma once
 
+#include <functional>
+
 #include "model/problem.h"
 
 namespace brigades::reference {
@@ -12,8 +14,9 @@ namespace brigades::reference {
 // N starts with the longest task pinned to each brigade, M starts with each
 // task alone on the first brigade of the largest working time (none when
 // N = 1), acceptance by total penalty, then dispersion, then start order.
-// Throws EOverflow and EZeroDivide at the same points as FindSolution.
-bool ReferenceFindSolution(TProblem& p);
+// Throws EOverflow and EZeroDivide at the same points as FindSolution, and
+// EAbort once `progress`, told after each start, returns false.
+bool ReferenceFindSolution(TProblem& p, const std::function<bool(int, int)>& progress = {});
 
 void ReferenceSeedAssignment(TProblem& p, int task, int brigade);
 void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade);

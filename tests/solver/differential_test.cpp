@@ -1,0 +1,174 @@
+// The fast search against the literal one, on instances small enough for the
+// sanitizer builds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "comparison.h"
+#include "reference_search.h"
+#include "sample_instances.h"
+#include "solver/descent.h"
+#include "solver/find_solution.h"
+
+namespace brigades {
+namespace {
+
+using testing::ExpectSameOutcome;
+using testing::ExpectSameWorkingState;
+using testing::FileLike;
+using testing::FileShape;
+using testing::GeneratedLike;
+using testing::Outcome;
+using testing::RunSearch;
+
+struct InstanceCase {
+  std::string name;
+  FileShape file;  // with no brigades: an instance as the generate command makes
+  int generated_brigades = 0;
+
+  TProblem Make(std::uint32_t seed) const {
+    return file.brigades > 0 ? FileLike(file, seed) : GeneratedLike(generated_brigades, seed);
+  }
+};
+
+std::string CaseName(const ::testing::TestParamInfo<InstanceCase>& info) { return info.param.name; }
+
+void PrintTo(const InstanceCase& instance, std::ostream* os) { *os << instance.name; }
+
+// Shapes that force ties: equal times and durations, times that are not
+// multiples of 5 (fractional shortages), durations of 0, extreme counts.
+const InstanceCase kInstances[] = {
+    {"Generated1", {}, 1},
+    {"Generated2", {}, 2},
+    {"Generated5", {}, 5},
+    {"Generated9", {}, 9},
+    {"EqualTimesEqualDurations", {6, 30, {250}, {25}}},
+    {"FractionalShortages", {7, 25, {253, 301, 207, 399}, {13, 40, 41, 97}}},
+    {"DurationsWithZeros", {5, 24, {21, 33, 48}, {0, 0, 3, 5, 8}}},
+    {"FewDistinctDurations", {8, 40, {203, 251, 252}, {20, 30}}},
+    {"SingleBrigade", {1, 6, {97}, {5, 11, 17}}},
+    {"SingleTask", {4, 1, {10, 12}, {8, 9}}},
+    {"MoreBrigadesThanTasks", {12, 7, {30, 31}, {9, 14, 22}}},
+    {"Overfull", {4, 40, {50, 53}, {7, 9}}},
+    {"AllDurationsZero", {3, 5, {10, 20}, {0}}},
+};
+
+constexpr std::uint32_t kSeeds = 20;
+
+// A placement drawn apart from the program's generator, priced as a start is.
+TProblem RandomPlacement(const TProblem& instance, std::uint32_t seed) {
+  TProblem p = instance;
+  std::mt19937 random(seed);
+  p.ShortageCoef = 1;
+  p.ExcessCoef = std::accumulate(p.BrigadeTime.begin(), p.BrigadeTime.end(), std::int64_t{0});
+  p.Penalty.assign(p.BrigadeTime.size(), 0);
+  p.Assign.assign(p.TaskTime.size(), 0);
+  for (int t = 0; t < p.TaskCount; ++t) {
+    AssignTask(p, t, static_cast<int>(random() % static_cast<std::uint32_t>(p.BrigadeCount)));
+  }
+  ComputePenalties(p);
+  return p;
+}
+
+class DescentTest : public ::testing::TestWithParam<InstanceCase> {};
+
+TEST_P(DescentTest, LocalSearchTakesTheSameSteps) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    const TProblem placed = RandomPlacement(GetParam().Make(seed), seed);
+    TProblem reference = placed;
+    reference::ReferenceLocalSearch(reference);
+    for (bool tables : {true, false}) {
+      TProblem fast = placed;
+      EXPECT_TRUE(Descent(fast, tables).LocalSearch());
+      SCOPED_TRACE("seed " + std::to_string(seed) + (tables ? " with tables" : " scanning"));
+      ExpectSameWorkingState(fast, reference);
+    }
+  }
+}
+
+// Straight from a random placement many brigades still carry penalties, so
+// the swaps meet far more candidates than after the moves.
+TEST_P(DescentTest, SwapPassTakesTheSameSteps) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    const TProblem placed = RandomPlacement(GetParam().Make(seed), seed + 100);
+    TProblem reference = placed;
+    reference::ReferenceSwapPass(reference);
+    for (bool tables : {true, false}) {
+      TProblem fast = placed;
+      EXPECT_TRUE(Descent(fast, tables).SwapPass());
+      SCOPED_TRACE("seed " + std::to_string(seed) + (tables ? " with tables" : " scanning"));
+      ExpectSameWorkingState(fast, reference);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DescentTest, ::testing::ValuesIn(kInstances), CaseName);
+
+class SearchTest : public ::testing::TestWithParam<InstanceCase> {};
+
+TEST_P(SearchTest, SameResultAsTheLiteralSearch) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const TProblem instance = GetParam().Make(seed);
+    const Outcome reference =
+        RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+    const Outcome fast = RunSearch(instance, [](TProblem& p) { return FindSolution(p); });
+    ExpectSameOutcome(fast, reference);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SearchTest, ::testing::ValuesIn(kInstances), CaseName);
+
+TEST(SearchOptionsTest, ThreadsAndTablesDoNotChangeTheResult) {
+  const TProblem instance = FileLike({10, 45, {201, 253, 260}, {20, 25, 30, 35}}, 7);
+  const Outcome reference =
+      RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+  for (int threads : {1, 2, 3, 7}) {
+    for (bool tables : {true, false}) {
+      SCOPED_TRACE(std::to_string(threads) +
+                   (tables ? " threads with tables" : " threads scanning"));
+      const SearchOptions options{threads, tables};
+      ExpectSameOutcome(
+          RunSearch(instance, [&](TProblem& p) { return FindSolution(p, {}, options); }),
+          reference);
+    }
+  }
+}
+
+// A working time of 0 fails at the first start the acceptance rule prices:
+// the same message, the working state of that start, the generator as far as
+// that start drew, however many starts the workers had run ahead.
+TEST(SearchFailureTest, WorkingTimeZeroFailsAtTheSameStart) {
+  const TProblem instance = FileLike({6, 20, {0, 40, 45}, {5, 9, 12}}, 3);
+  const Outcome reference =
+      RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+  ASSERT_NE(reference.error.find("Деление на ноль"), std::string::npos);
+  for (int threads : {1, 2, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const SearchOptions options{threads, true};
+    ExpectSameOutcome(
+        RunSearch(instance, [&](TProblem& p) { return FindSolution(p, {}, options); }), reference);
+  }
+}
+
+TEST(SearchFailureTest, StopLeavesTheStateOfTheStartsDone) {
+  const TProblem instance = GeneratedLike(6, 11);
+  const int total = 6 + instance.TaskCount;
+  for (int stop_after : {1, 4, total}) {
+    SCOPED_TRACE("stopped after " + std::to_string(stop_after));
+    auto progress = [stop_after](int done, int) { return done < stop_after; };
+    const Outcome reference = RunSearch(
+        instance, [&](TProblem& p) { return reference::ReferenceFindSolution(p, progress); });
+    ASSERT_NE(reference.error.find("Операция прервана"), std::string::npos);
+    ExpectSameOutcome(RunSearch(instance, [&](TProblem& p) { return FindSolution(p, progress); }),
+                      reference);
+  }
+}
+
+}  // namespace
+}  // namespace brigades

@@ -1,0 +1,27 @@
+// Instances for the differential tests and the benchmark, loaded the way the
+// input commands leave the record, each fixed by its seed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/problem.h"
+
+namespace brigades::testing {
+
+// Like the generate command: working times 200 .. 399, tasks 40 .. 199 drawn
+// for each brigade in turn until they fill it to trunc(0.8 * time) .. time - 1.
+TProblem GeneratedLike(int brigades, std::uint32_t seed);
+
+// Like a hand-made file: every working time and every duration drawn from a
+// short list, so that equal times, equal durations and equal penalties abound.
+// Tasks at the end are dropped while they do not fit into the total time.
+struct FileShape {
+  int brigades;
+  int tasks;
+  std::vector<int> times;      // working times to draw from
+  std::vector<int> durations;  // durations to draw from
+};
+TProblem FileLike(const FileShape& shape, std::uint32_t seed);
+
+}  // namespace brigades::testing
