@@ -111,12 +111,13 @@ class StartCrew {
 
  private:
   void Work();
-  void PlaceNext(TProblem& local, int start) const;
+  void Place(TProblem& local, int start) const;
   void Stop();
 
   const TProblem instance_;  // the input and coefficients, with working lists sized
   const int starts_;
   const bool gain_tables_;
+  const int threads_;
   const int window_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -156,11 +157,11 @@ StartCrew::StartCrew(const TProblem& p, int starts, const SearchOptions& options
     : instance_(WorkingCopy(p)),
       starts_(starts),
       gain_tables_(options.gain_tables),
-      window_(4 * ThreadCount(options, starts) + 4),
+      threads_(ThreadCount(options, starts)),
+      window_(4 * threads_ + 4),
       slots_(static_cast<std::size_t>(window_)) {
   try {
-    const int threads = ThreadCount(options, starts);
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+    for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
   } catch (...) {
     Stop();
     throw;
@@ -179,7 +180,7 @@ void StartCrew::Stop() {
   }
 }
 
-void StartCrew::PlaceNext(TProblem& local, int start) const {
+void StartCrew::Place(TProblem& local, int start) const {
   if (start < local.BrigadeCount) {
     SeedAssignment(local, local.MaxTaskIndex, start);
   } else {
@@ -199,7 +200,7 @@ void StartCrew::Work() {
         changed_.wait(lock, [&] { return stop_ || next_ == starts_ || next_ < taken_ + window_; });
         if (stop_ || next_ == starts_) return;
         start = next_++;
-        PlaceNext(local, start);
+        Place(local, start);
         random_after = RandomState();
       }
       ComputePenalties(local);

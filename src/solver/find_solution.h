@@ -10,10 +10,10 @@
 
 namespace brigades {
 
-// Told after every start, and every 50 ms while a start takes longer, how
-// many of all starts are done; returning false asks the search to stop.
-// Called on the thread that runs FindSolution, when the record holds the
-// result of exactly the first `starts_done` starts.
+// Told after every start, and every 50 ms while a start takes longer (with
+// the same count again), how many of all starts are done; returning false
+// asks the search to stop. Called on the thread that runs FindSolution, when
+// the record holds the result of exactly the first `starts_done` starts.
 using SearchProgress = std::function<bool(int starts_done, int starts_total)>;
 
 // How the starts are run. The results never depend on it.
