@@ -3,17 +3,17 @@
 // A scan of the passes judges every candidate against the same state and takes
 // the one of lowest candidate total, the first in scan order among equals.
 // The candidate total is TotalPenalty - gain, gain being old pair - new pair,
-// and it is the same double whatever else changed elsewhere, as long as the
-// two brigades of the candidate keep their loads and stored penalties. So the
-// engine keeps, for every ordered pair of brigades, the largest gain of any
-// candidate between them, and after a step it re-prices only the pairs that
-// touch the two brigades the step changed. The best total of a scan is then
-// TotalPenalty - (largest gain); since rounding TotalPenalty - gain never
-// grows as the gain grows, a pair can hold a candidate reaching that total
-// only when its own largest gain reaches it, and only such pairs are opened
-// to find the first candidate in scan order. Every gain and total is computed
-// with the same operations in the same order as a full scan does, so the
-// chosen steps, and with them all results, are the same to the last bit.
+// and the gain depends on nothing but the loads and stored penalties of the
+// candidate's two brigades. So the engine keeps, for every ordered pair of
+// brigades, the largest gain of any candidate between them, and after a step
+// it re-prices only the pairs that touch the two brigades the step changed.
+// The best total of a scan is then TotalPenalty - (largest gain); since
+// rounding TotalPenalty - gain never grows as the gain grows, a pair can hold
+// a candidate reaching that total only when its own largest gain reaches it,
+// and only such pairs are opened to find the first candidate in scan order.
+// Every gain and total is computed with the same operations in the same order
+// as a full scan does, so the chosen steps, and with them all results, are
+// the same to the last bit.
 #pragma once
 
 #include <atomic>
@@ -67,8 +67,9 @@ class GainTable {
 // change while the engine lives.
 class Descent {
  public:
-  // Beyond this many brigades the tables (two doubles per pair) would take
-  // too much memory; the passes then scan every candidate, as written.
+  // Beyond this many brigades the table (a double per ordered pair, 32 MB at
+  // this size) would take too much memory; the passes then scan every
+  // candidate, as written, skipping only pairs of brigades without penalty.
   static constexpr int kMaxTableBrigades = 2048;
 
   explicit Descent(TProblem& p, bool use_tables = true);
