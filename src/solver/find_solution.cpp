@@ -146,18 +146,28 @@ TProblem WorkingCopy(const TProblem& p) {
   return copy;
 }
 
-int ThreadCount(const SearchOptions& options, int starts) {
+// Every worker keeps a table of a double per ordered pair of brigades; on a
+// machine of many cores the tables of many brigades must not take it all.
+constexpr std::size_t kTableMemoryForAllWorkers = std::size_t{256} << 20;
+
+int ThreadCount(const SearchOptions& options, int brigades, int starts) {
   const int wanted = options.threads > 0
                          ? options.threads
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::min(wanted, starts);
+  const std::size_t table =
+      sizeof(double) * static_cast<std::size_t>(brigades) * static_cast<std::size_t>(brigades);
+  const auto affordable = static_cast<int>(
+      std::clamp<std::size_t>(kTableMemoryForAllWorkers / std::max<std::size_t>(table, 1), 1,
+                              static_cast<std::size_t>(wanted)));
+  const bool tables = options.gain_tables && brigades <= Descent::kMaxTableBrigades;
+  return std::min(tables ? affordable : wanted, starts);
 }
 
 StartCrew::StartCrew(const TProblem& p, int starts, const SearchOptions& options)
     : instance_(WorkingCopy(p)),
       starts_(starts),
       gain_tables_(options.gain_tables),
-      threads_(ThreadCount(options, starts)),
+      threads_(ThreadCount(options, p.BrigadeCount, starts)),
       window_(4 * threads_ + 4),
       slots_(static_cast<std::size_t>(window_)) {
   try {
