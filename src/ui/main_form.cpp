@@ -196,7 +196,7 @@ void Tfr::RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const brigades::EAbort&) {
-    // The user cancelled; he knows.
+    // The user cancelled the solve: there is nothing to report.
   } catch (const std::exception& error) {
     brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()));
   } catch (...) {
