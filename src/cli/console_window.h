@@ -10,21 +10,6 @@
 
 namespace brigades::cli {
 
-class ConsoleGrid : public StringGrid {
- public:
-  explicit ConsoleGrid(int col_count) : model_(col_count, 11) {}
-  int RowCount() const override { return model_.RowCount(); }
-  void SetRowCount(int count) override { model_.SetRowCount(count); }
-  void SetCell(int col, int row, const std::string& text) override {
-    model_.SetCell(col, row, text);
-  }
-  void SetFixedRows(int count) override { model_.SetFixedRows(count); }
-  const StringGridModel& Model() const { return model_; }
-
- private:
-  StringGridModel model_;
-};
-
 // The console draws no chart: its bars are dropped.
 class ConsoleSeries : public ChartSeries {
  public:
@@ -53,9 +38,9 @@ class ConsoleWindow : public MainWindow {
   std::vector<std::string> TakeMessages();
 
  private:
-  ConsoleGrid brigades_{2};
-  ConsoleGrid tasks_{2};
-  ConsoleGrid results_{4};
+  ModelStringGrid brigades_{2};
+  ModelStringGrid tasks_{2};
+  ModelStringGrid results_{4};
   std::string spin_text_ = "10";
   bool solve_enabled_ = false;
   bool closed_ = false;

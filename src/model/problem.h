@@ -17,20 +17,20 @@ namespace brigades {
 inline constexpr double MinLoadShare = 0.8;
 
 struct TProblem {
-  std::vector<int> TaskTime;             // M durations
-  std::vector<int> BrigadeTime;          // N working times
-  std::vector<std::int64_t> Load;        // N loads of the working assignment
-  std::vector<int> Assign;               // M brigades of the working assignment
-  std::vector<int> BestAssign;           // M brigades of the best assignment
-  std::vector<std::int64_t> Penalty;     // N stored penalties, truncated
-  std::vector<double> RelLoad;           // N relative loads (ComputeDispersion)
-  std::vector<double> SqDev;             // N squared deviations (ComputeDispersion)
+  std::vector<int> TaskTime;          // M durations
+  std::vector<int> BrigadeTime;       // N working times
+  std::vector<std::int64_t> Load;     // N loads of the working assignment
+  std::vector<int> Assign;            // M brigades of the working assignment
+  std::vector<int> BestAssign;        // M brigades of the best assignment
+  std::vector<std::int64_t> Penalty;  // N stored penalties, truncated
+  std::vector<double> RelLoad;        // N relative loads (ComputeDispersion)
+  std::vector<double> SqDev;          // N squared deviations (ComputeDispersion)
   double Dispersion = 0;
   double BestDispersion = 0;
   std::int64_t ShortageCoef = 0;
   std::int64_t ExcessCoef = 0;
-  int BrigadeCount = 0;                  // N
-  int TaskCount = 0;                     // M
+  int BrigadeCount = 0;  // N
+  int TaskCount = 0;     // M
   std::int64_t TotalBrigadeTime = 0;
   std::int64_t TotalTaskTime = 0;
   int MaxTaskTime = 0;

@@ -32,7 +32,8 @@ struct Decimal {
 
 Decimal RoundTo15Digits(double magnitude) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
   (void)ec;  // 64 characters always hold a 15-digit scientific form
   std::string_view text(buf, static_cast<std::size_t>(end - buf));
   std::size_t e = text.find('e');
@@ -87,7 +88,8 @@ double StrToFloat(std::string_view text, std::string_view decimal_separator) {
     normal.push_back(body[pos++]);
     ++mantissa_digits;
   }
-  if (!decimal_separator.empty() && body.substr(pos, decimal_separator.size()) == decimal_separator) {
+  if (!decimal_separator.empty() &&
+      body.substr(pos, decimal_separator.size()) == decimal_separator) {
     pos += decimal_separator.size();
     normal.push_back('.');
     while (pos < body.size() && IsDigit(body[pos])) {

@@ -12,7 +12,8 @@ StringGridModel::StringGridModel(int col_count, int row_count) : col_count_(col_
 void StringGridModel::SetRowCount(int count) {
   if (count < 1) count = 1;
   if (count <= fixed_rows_) fixed_rows_ = count - 1;
-  cells_.resize(static_cast<std::size_t>(count), std::vector<std::string>(static_cast<std::size_t>(col_count_)));
+  cells_.resize(static_cast<std::size_t>(count),
+                std::vector<std::string>(static_cast<std::size_t>(col_count_)));
 }
 
 void StringGridModel::SetFixedRows(int count) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace brigades {
 
 class StringGridModel {
@@ -32,6 +34,23 @@ class StringGridModel {
   int col_count_;
   int fixed_rows_ = 1;
   std::vector<std::vector<std::string>> cells_;
+};
+
+// A string grid that is nothing but its model, for front ends without a
+// screen (the console) and for tests.
+class ModelStringGrid : public StringGrid {
+ public:
+  explicit ModelStringGrid(int col_count, int row_count = 11) : model_(col_count, row_count) {}
+  int RowCount() const override { return model_.RowCount(); }
+  void SetRowCount(int count) override { model_.SetRowCount(count); }
+  void SetCell(int col, int row, const std::string& text) override {
+    model_.SetCell(col, row, text);
+  }
+  void SetFixedRows(int count) override { model_.SetFixedRows(count); }
+  const StringGridModel& Model() const { return model_; }
+
+ private:
+  StringGridModel model_;
 };
 
 }  // namespace brigades

@@ -159,19 +159,19 @@ TEST_F(GeneratorTest, FillsInputTablesAndEmptiesResultTable) {
     EXPECT_EQ(window.brigades.Row(b + 1),
               (std::vector<std::string>{std::to_string(b + 1), std::to_string(p.BrigadeTime[b])}));
   }
-  EXPECT_EQ(window.brigades.model.FixedRows(), 1);
+  EXPECT_EQ(window.brigades.Model().FixedRows(), 1);
 
   ASSERT_EQ(window.tasks.RowCount(), p.TaskCount + 1);
   EXPECT_EQ(window.tasks.Row(0), (std::vector<std::string>{"№ задания", "Время"}));
   const int last = p.TaskCount;
   EXPECT_EQ(window.tasks.Row(last),
             (std::vector<std::string>{std::to_string(last), std::to_string(p.TaskTime.back())}));
-  EXPECT_EQ(window.tasks.model.FixedRows(), 1);
+  EXPECT_EQ(window.tasks.Model().FixedRows(), 1);
 
   EXPECT_EQ(window.results.RowCount(), 1);
   EXPECT_EQ(window.results.Row(0),
             (std::vector<std::string>{"№ бригады", "Время работы", "Задания", "Общее время"}));
-  EXPECT_EQ(window.results.model.FixedRows(), 0);
+  EXPECT_EQ(window.results.Model().FixedRows(), 0);
 }
 
 struct BadSpinText {

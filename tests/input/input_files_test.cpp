@@ -380,17 +380,17 @@ TEST(ReadCommandTest, FillsGridsAndSpinEdit) {
   Rows brigades;
   for (int r = 0; r < window.brigades.RowCount(); ++r) brigades.push_back(window.brigades.Row(r));
   EXPECT_EQ(brigades, (Rows{{"№ бригады", "Время"}, {"1", "100"}, {"2", "200"}, {"3", "300"}}));
-  EXPECT_EQ(window.brigades.model.FixedRows(), 1);
+  EXPECT_EQ(window.brigades.Model().FixedRows(), 1);
 
   Rows tasks;
   for (int r = 0; r < window.tasks.RowCount(); ++r) tasks.push_back(window.tasks.Row(r));
   EXPECT_EQ(tasks, (Rows{{"№", "Время"}, {"1", "120"}, {"2", "45"}, {"3", "80"}, {"4", "60"}}));
-  EXPECT_EQ(window.tasks.model.FixedRows(), 1);
+  EXPECT_EQ(window.tasks.Model().FixedRows(), 1);
 
   EXPECT_EQ(window.results.RowCount(), 1);
   EXPECT_EQ(window.results.Row(0),
             (std::vector<std::string>{"№ бригады", "Время работы", "Задания", "Общее время"}));
-  EXPECT_EQ(window.results.model.FixedRows(), 0);
+  EXPECT_EQ(window.results.Model().FixedRows(), 0);
 }
 
 // Previous brigades with the new tasks: shown, but the solve button is off.

@@ -99,8 +99,8 @@ TEST_P(ShowResultsTest, FillsOneRowAndTwoBarsPerBrigade) {
   ShowResults(p, window);
 
   ASSERT_EQ(window.results.RowCount(), static_cast<int>(c.rows.size()) + 1);
-  EXPECT_EQ(window.results.model.FixedRows(), 1);
-  EXPECT_EQ(window.results.model.Cell(0, 0), "№ бригады");
+  EXPECT_EQ(window.results.Model().FixedRows(), 1);
+  EXPECT_EQ(window.results.Model().Cell(0, 0), "№ бригады");
   std::vector<Bar> red, green;
   for (std::size_t b = 0; b < c.rows.size(); ++b) {
     EXPECT_EQ(window.results.Row(static_cast<int>(b) + 1), c.rows[b]) << "brigade " << b + 1;

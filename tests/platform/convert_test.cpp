@@ -71,11 +71,17 @@ struct IntCase {
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(StrToIntTest, ReadsDecimalIntegers) { EXPECT_EQ(StrToInt(GetParam().text), GetParam().value); }
+TEST_P(StrToIntTest, ReadsDecimalIntegers) {
+  EXPECT_EQ(StrToInt(GetParam().text), GetParam().value);
+}
 
 const IntCase kIntCases[] = {
-    {"0", 0},   {"7", 7},       {"007", 7},
-    {"-5", -5}, {"+12", 12},    {"2147483647", std::numeric_limits<int>::max()},
+    {"0", 0},
+    {"7", 7},
+    {"007", 7},
+    {"-5", -5},
+    {"+12", 12},
+    {"2147483647", std::numeric_limits<int>::max()},
     {"-2147483648", std::numeric_limits<int>::min()},
 };
 INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, ::testing::ValuesIn(kIntCases));
@@ -112,8 +118,8 @@ TEST(StrToFloatTest, RejectsWhatIsNoNumber) {
       StrToFloat(text, ",");
       ADD_FAILURE() << "accepted " << text;
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.what(), "\"" + std::string(text) +
-                              "\" не является допустимым числом с плавающей точкой");
+      EXPECT_EQ(e.what(),
+                "\"" + std::string(text) + "\" не является допустимым числом с плавающей точкой");
     }
   }
 }

@@ -10,18 +10,11 @@
 
 namespace brigades::testing {
 
-class FakeGrid : public StringGrid {
+class FakeGrid : public ModelStringGrid {
  public:
-  FakeGrid(int cols) : model(cols, 11) {}
-  int RowCount() const override { return model.RowCount(); }
-  void SetRowCount(int count) override { model.SetRowCount(count); }
-  void SetCell(int col, int row, const std::string& text) override { model.SetCell(col, row, text); }
-  void SetFixedRows(int count) override { model.SetFixedRows(count); }
-
+  using ModelStringGrid::ModelStringGrid;
   // The texts of one row, for comparisons.
   std::vector<std::string> Row(int row) const;
-
-  StringGridModel model;
 };
 
 struct Bar {
@@ -34,7 +27,9 @@ struct Bar {
 class FakeSeries : public ChartSeries {
  public:
   void Clear() override { bars.clear(); }
-  void AddBar(double x, double y, const std::string& label) override { bars.push_back({x, y, label}); }
+  void AddBar(double x, double y, const std::string& label) override {
+    bars.push_back({x, y, label});
+  }
   std::vector<Bar> bars;
 };
 
