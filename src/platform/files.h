@@ -3,7 +3,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -25,17 +24,6 @@ class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
   std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
-};
-
-// Files held in memory; a written file takes its bytes when its stream is
-// destroyed. Names listed as read-only cannot be opened for writing.
-class MemoryFileSystem : public FileSystem {
- public:
-  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
-  std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
-
-  std::map<std::string, std::string> files;
-  std::map<std::string, bool> read_only;
 };
 
 }  // namespace brigades

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {

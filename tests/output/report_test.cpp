@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {
