@@ -55,35 +55,54 @@ void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
   window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
 }
 
+// Shows a box other than the summary and keeps its text in the result.
+void Tell(MainWindow& window, SolveResult& result, const std::string& text) {
+  result.messages.push_back(text);
+  window.MessageBox(text, kCaption);
+}
+
 // Shows the solved instance and writes its report; the summary box comes
 // before the report, so the file is written only once the user has read it.
-SolveOutcome PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files) {
+void PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files,
+                     SolveResult& result) {
   ShowResults(p, window);
-  window.MessageBox(SummaryText(p, DecimalSeparator()), kCaption);
-  const ReportStatus status = WriteReport(p, files);
-  if (status == ReportStatus::kWritten) return SolveOutcome::kSolved;
-  window.MessageBox(ReportFailureText(status), kCaption);
-  return SolveOutcome::kReportNotWritten;
+  result.summary = SummaryText(p, DecimalSeparator());
+  window.MessageBox(result.summary, kCaption);
+  result.report = WriteReport(p, files);
+  if (result.report == ReportStatus::kWritten) {
+    result.outcome = SolveOutcome::kSolved;
+    return;
+  }
+  result.outcome = SolveOutcome::kReportNotWritten;
+  Tell(window, result, ReportFailureText(result.report));
 }
 
 }  // namespace
 
-SolveOutcome Button1Click(TProblem& p, MainWindow& window, FileSystem& files,
-                          const SearchProgress& progress) {
+SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
+                         const SearchProgress& progress) {
+  SolveResult result;
   if (!HasSearchableInstance(p)) {
-    window.MessageBox(kNoDataText, kCaption);
+    Tell(window, result, kNoDataText);
     window.SetSolveEnabled(false);
-    return SolveOutcome::kNoData;
+    result.outcome = SolveOutcome::kNoData;
+    return result;
   }
-  SolveOutcome outcome = SolveOutcome::kUnsolvable;
-  if (FindSolution(p, progress)) {
-    outcome = PresentSolution(p, window, files);
-  } else {
-    window.MessageBox(kUnsolvableText, kCaption);
-    window.Close();
+  switch (FindSolution(p, random, progress)) {
+    case SolveStatus::kCancelled:
+      result.outcome = SolveOutcome::kCancelled;
+      return result;
+    case SolveStatus::kSolved:
+      PresentSolution(p, window, files, result);
+      break;
+    case SolveStatus::kUnsolvable:
+      result.outcome = SolveOutcome::kUnsolvable;
+      Tell(window, result, kUnsolvableText);
+      window.Close();
+      break;
   }
   window.SetSolveEnabled(false);
-  return outcome;
+  return result;
 }
 
 void ShowResults(const TProblem& p, MainWindow& window) {

@@ -19,4 +19,9 @@ std::unique_ptr<std::ostream> DiskFileSystem::OpenForWriting(const std::string& 
   return out;
 }
 
+bool DiskFileSystem::Remove(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::remove(name, ec);
+}
+
 }  // namespace brigades

@@ -17,6 +17,8 @@ class FileSystem {
   // cannot be opened; an existing file is then left exactly as it was.
   // Destroying the stream closes the file.
   virtual std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) = 0;
+  // Deletes the file; false when it could not be deleted.
+  virtual bool Remove(const std::string& name) = 0;
 };
 
 // Files by bare name, relative to the current working directory.
@@ -24,6 +26,7 @@ class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
   std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
+  bool Remove(const std::string& name) override;
 };
 
 }  // namespace brigades

@@ -173,9 +173,18 @@ TEST_P(Button1ClickTest, PresentsTheOutcome) {
     files.read_only[kReportFileName] = true;
   }
 
-  EXPECT_EQ(Button1Click(p, window, files), c.outcome);
+  Random random;
+  const SolveResult result = Button1Click(p, window, files, random);
+  EXPECT_EQ(result.outcome, c.outcome);
 
   EXPECT_EQ(window.messages, c.messages);
+  // The result names every box shown: the summary first when results were shown.
+  std::vector<std::string> told;
+  if (result.ResultsShown()) told.push_back(result.summary);
+  told.insert(told.end(), result.messages.begin(), result.messages.end());
+  std::vector<std::string> shown;
+  for (const ShownMessage& message : window.messages) shown.push_back(message.text);
+  EXPECT_EQ(told, shown);
   EXPECT_EQ(window.closed, c.closed);
   EXPECT_FALSE(window.solve_enabled);
   if (c.rows.empty()) {
@@ -230,7 +239,8 @@ TEST(Button1ClickTest, NoDataLeavesTheProblemAlone) {
   p.BestPenalty = 7;
   FakeWindow window;
   MemoryFileSystem files;
-  Button1Click(p, window, files);
+  Random random;
+  Button1Click(p, window, files, random);
   EXPECT_TRUE(p.BestAssign.empty());
   EXPECT_EQ(p.BestPenalty, 7);
   EXPECT_EQ(p.ExcessCoef, 0);
@@ -241,7 +251,8 @@ TEST(Button1ClickTest, ZeroWorkingTimeEscapesWithNothingShown) {
   FakeWindow window;
   window.solve_enabled = true;
   MemoryFileSystem files;
-  EXPECT_THROW(Button1Click(p, window, files), EZeroDivide);
+  Random random;
+  EXPECT_THROW(Button1Click(p, window, files, random), EZeroDivide);
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.solve_enabled);
   EXPECT_EQ(window.results.RowCount(), 11);
@@ -249,12 +260,15 @@ TEST(Button1ClickTest, ZeroWorkingTimeEscapesWithNothingShown) {
   EXPECT_TRUE(files.files.empty());
 }
 
-TEST(Button1ClickTest, CancelledSearchEscapesWithTheButtonEnabled) {
+TEST(Button1ClickTest, CancelledSearchEndsWithTheButtonEnabled) {
   TProblem p = MakeInstance(kBrigades, kTasks);
   FakeWindow window;
   window.solve_enabled = true;
   MemoryFileSystem files;
-  EXPECT_THROW(Button1Click(p, window, files, [](int, int) { return false; }), EAbort);
+  Random random;
+  const SolveResult result = Button1Click(p, window, files, random, [](int, int) { return false; });
+  EXPECT_EQ(result.outcome, SolveOutcome::kCancelled);
+  EXPECT_TRUE(result.messages.empty());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.solve_enabled);
   EXPECT_TRUE(files.files.empty());

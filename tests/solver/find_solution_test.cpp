@@ -16,13 +16,17 @@ namespace {
 
 class FindSolutionTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetRandom(); }
-  void TearDown() override { ResetRandom(); }
+  // Whether the search ran every start, drawing from the test's generator.
+  bool Solved(TProblem& p, const SearchProgress& progress = {}) {
+    return FindSolution(p, random_, progress) == SolveStatus::kSolved;
+  }
+
+  Random random_;
 };
 
 TEST_F(FindSolutionTest, StatisticsTakeTheFirstMaximum) {
   TProblem p = testing::MakeInstance({300, 300}, {50, 70, 70});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.TotalTaskTime, 190);
   EXPECT_EQ(p.MaxTaskTime, 70);
   EXPECT_EQ(p.MaxTaskIndex, 1);
@@ -46,7 +50,7 @@ class FeasibilityTest : public FindSolutionTest,
 TEST_P(FeasibilityTest, TasksMayFillAllWorkingTimeButNoMore) {
   TProblem p = testing::MakeInstance({100, 50}, GetParam().task_times);
   p.BestAssign = {1, 1};  // left by an earlier solve
-  EXPECT_EQ(FindSolution(p), GetParam().solvable);
+  EXPECT_EQ(Solved(p), GetParam().solvable);
   EXPECT_EQ(p.TotalBrigadeTime, 150);
   if (GetParam().solvable) {
     EXPECT_EQ(p.BestPenalty, GetParam().best_penalty);
@@ -65,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FeasibilityTest,
 
 TEST_F(FindSolutionTest, DurationsAllZeroKeepTheInitialBound) {
   TProblem p = testing::MakeInstance({100, 200}, {0, 0, 0});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.BestAssign, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(p.BestPenalty, 0.0);
   EXPECT_EQ(p.BestDispersion, 0.0);
@@ -75,7 +79,7 @@ TEST_F(FindSolutionTest, DurationsAllZeroKeepTheInitialBound) {
 TEST_F(FindSolutionTest, SingleBrigadeRunsTheFirstFamilyOnly) {
   TProblem p = testing::MakeInstance({100}, {30, 40});
   std::vector<std::pair<int, int>> calls;
-  ASSERT_TRUE(FindSolution(p, [&](int done, int total) {
+  ASSERT_TRUE(Solved(p, [&](int done, int total) {
     calls.emplace_back(done, total);
     return true;
   }));
@@ -90,7 +94,7 @@ TEST_F(FindSolutionTest, SingleBrigadeRunsTheFirstFamilyOnly) {
 // the first brigade of the largest working time; no move helps (16 either way).
 TEST_F(FindSolutionTest, SmallerDispersionWinsAmongEqualPenalties) {
   TProblem p = testing::MakeInstance({10, 20}, {8});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.BestAssign, (std::vector<int>{1}));  // relative loads 0, 0.4 beat 0.8, 0
   EXPECT_EQ(p.BestPenalty, 16.0);
   EXPECT_DOUBLE_EQ(p.BestDispersion, 0.04);
@@ -99,7 +103,7 @@ TEST_F(FindSolutionTest, SmallerDispersionWinsAmongEqualPenalties) {
 TEST_F(FindSolutionTest, EarlierStartStaysOnEqualPenaltyAndDispersion) {
   TProblem p = testing::MakeInstance({10, 10}, {8});
   std::vector<std::vector<int>> best_after;  // BestAssign after each start
-  ASSERT_TRUE(FindSolution(p, [&](int done, int) {
+  ASSERT_TRUE(Solved(p, [&](int done, int) {
     if (static_cast<int>(best_after.size()) < done) best_after.push_back(p.BestAssign);
     return true;
   }));
@@ -108,23 +112,39 @@ TEST_F(FindSolutionTest, EarlierStartStaysOnEqualPenaltyAndDispersion) {
   EXPECT_EQ(p.BestPenalty, 8.0);
 }
 
-TEST_F(FindSolutionTest, StopsWithEAbortWhenProgressSaysSo) {
+TEST_F(FindSolutionTest, StopsCancelledWhenProgressSaysSo) {
   TProblem p = testing::MakeInstance({100, 100, 100}, {60, 70, 80, 90});
   int calls = 0;
-  EXPECT_THROW(FindSolution(p,
-                            [&](int, int total) {
-                              EXPECT_EQ(total, 7);
-                              ++calls;
-                              return false;
-                            }),
-               EAbort);
+  EXPECT_EQ(FindSolution(p, random_,
+                         [&](int, int total) {
+                           EXPECT_EQ(total, 7);
+                           ++calls;
+                           return false;
+                         }),
+            SolveStatus::kCancelled);
   EXPECT_EQ(calls, 1);
+}
+
+// The contract on its own: instance in, solution out, as the record gets it.
+TEST_F(FindSolutionTest, SolveGivesWhatTheRecordGets) {
+  TProblem p = testing::MakeInstance({300, 200, 250}, {50, 70, 70, 90, 40, 60});
+  ASSERT_TRUE(Solved(p));
+  Random random;
+  const Solution solution = Solve({p.TaskTime, p.BrigadeTime}, random);
+  EXPECT_EQ(solution.status, SolveStatus::kSolved);
+  EXPECT_EQ(solution.assign, p.BestAssign);
+  EXPECT_EQ(solution.penalty, p.BestPenalty);
+  EXPECT_EQ(solution.dispersion, p.BestDispersion);
+  EXPECT_EQ(solution.excess_coef, p.ExcessCoef);
+  EXPECT_TRUE(random == random_) << "the two searches drew differently";
+  Random unused;
+  EXPECT_EQ(Solve({{90, 61}, {100, 50}}, unused).status, SolveStatus::kUnsolvable);
 }
 
 TEST_F(FindSolutionTest, ProgressCountsUpToAllStarts) {
   TProblem p = testing::MakeInstance({100, 100, 100}, {60, 70, 80, 90});
   int last_done = 0;
-  ASSERT_TRUE(FindSolution(p, [&](int done, int total) {
+  ASSERT_TRUE(Solved(p, [&](int done, int total) {
     EXPECT_EQ(total, 7);
     EXPECT_GE(done, last_done);
     last_done = done;
@@ -136,7 +156,7 @@ TEST_F(FindSolutionTest, ProgressCountsUpToAllStarts) {
 TEST_F(FindSolutionTest, WorkingTimeZeroFailsAtTheDispersion) {
   TProblem p = testing::MakeInstance({100, 0, 0}, {50});
   try {
-    FindSolution(p);
+    Solved(p);
     FAIL() << "no error";
   } catch (const EZeroDivide& e) {
     EXPECT_STREQ(e.what(), "Деление на ноль: время работы бригады 2 равно 0");
@@ -157,7 +177,7 @@ TEST_P(HugeTotalsTest, ExactOrRefused) {
   TProblem p = testing::MakeInstance(c.brigade_times, c.task_times);
   if (c.overflows) {
     try {
-      FindSolution(p);
+      Solved(p);
       FAIL() << "no error";
     } catch (const EOverflow& e) {
       EXPECT_STREQ(e.what(),
@@ -165,7 +185,7 @@ TEST_P(HugeTotalsTest, ExactOrRefused) {
                    "суммарное время заданий превышает допустимое значение");
     }
   } else {
-    ASSERT_TRUE(FindSolution(p));
+    ASSERT_TRUE(Solved(p));
     EXPECT_EQ(p.BestPenalty, c.best_penalty);
   }
 }
@@ -228,10 +248,10 @@ class SeedAssignmentTest : public FindSolutionTest, public ::testing::WithParamI
 TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
   const SeedCase& c = GetParam();
   std::vector<int> draws;
-  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(RandomBelow(c.brigades));
-  ResetRandom();
+  Random ahead;
+  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(ahead.Below(c.brigades));
   TProblem p = Instance();
-  SeedAssignment(p, c.task, c.brigade);
+  SeedAssignment(p, c.task, c.brigade, random_);
   std::vector<int> expected = draws;
   expected.insert(expected.begin() + c.task, c.brigade);
   EXPECT_EQ(p.Assign, expected);
@@ -241,16 +261,14 @@ TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
 TEST_P(SeedAssignmentTest, ExceptLeavesTheTaskAloneOnTheBrigade) {
   const SeedCase& c = GetParam();
   for (int seed = 1; seed <= 20; ++seed) {
-    SetSeedSource([seed] { return static_cast<std::uint32_t>(seed); });
-    SeedRandom();
+    random_.Seed(static_cast<std::uint32_t>(seed));
     TProblem p = Instance();
-    SeedAssignmentExcept(p, c.task, c.brigade);
+    SeedAssignmentExcept(p, c.task, c.brigade, random_);
     for (int t = 0; t < c.tasks; ++t) {
       EXPECT_EQ(p.Assign[t] == c.brigade, t == c.task) << "seed " << seed << ", task " << t;
     }
     EXPECT_EQ(p.Load, LoadsOf(p));
   }
-  SetSeedSource({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SeedAssignmentTest,

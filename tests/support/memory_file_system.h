@@ -15,6 +15,7 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
   std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
+  bool Remove(const std::string& name) override { return files.erase(name) == 1; }
 
   std::map<std::string, std::string> files;
   std::map<std::string, bool> read_only;
