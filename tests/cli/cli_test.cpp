@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -268,6 +270,7 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, CliHelpTest,
                          ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"--help"}));
+                                           std::vector<std::string>{"--help"}),
+                         brigades::testing::PrintedName());
 
 }  // namespace

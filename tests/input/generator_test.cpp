@@ -11,6 +11,7 @@
 #include "input/input_files.h"
 #include "model/random.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
 #include "support/memory_file_system.h"
@@ -207,7 +208,8 @@ TEST_P(BadSpinTextTest, RefusedBeforeAnythingChanges) {
   EXPECT_EQ(window.results.RowCount(), 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSpinTextTest, ::testing::ValuesIn(kBadSpinTexts));
+INSTANTIATE_TEST_SUITE_P(Table, BadSpinTextTest, ::testing::ValuesIn(kBadSpinTexts),
+                         testing::PrintedName());
 
 // A read puts its brigade count into the spin edit, and a generate takes it.
 TEST_F(GeneratorTest, GenerateAfterReadTakesTheCountRead) {

@@ -9,6 +9,7 @@
 #include "output/report.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
 #include "support/memory_file_system.h"
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{0.00254123, ",", 5, "0,00254"}, CutCase{0.0031299, ",", 5, "0,00312"},
                       CutCase{0.0000123456789, ",", 5, "1,23456E-5"},  // exponent kept
                       CutCase{0.00005, ",", 5, "5E-5"}, CutCase{-1.25, ",", 1, "-1,2"},
-                      CutCase{1234.5678, ".", 2, "1234.5678"}));  // no comma: uncut
+                      CutCase{1234.5678, ".", 2, "1234.5678"}),
+    testing::PrintedName());  // no comma: uncut
 
 struct SummaryCase {
   double penalty;
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{0, 0, ",", "Сумма штрафов = 0. Дисперсия = 0"},
         SummaryCase{1234.5678, 0.140625, ",", "Сумма штрафов = 1234,56. Дисперсия = 0,14062"},
         SummaryCase{120, 0.0000123456789, ",", "Сумма штрафов = 120. Дисперсия = 1,23456E-5"},
-        SummaryCase{3.6, 0.00254123, ".", "Сумма штрафов = 3.6. Дисперсия = 0.00254123"}));
+        SummaryCase{3.6, 0.00254123, ".", "Сумма штрафов = 3.6. Дисперсия = 0.00254123"}),
+    testing::PrintedName());
 
 struct ShowCase {
   const char* name;

@@ -9,6 +9,7 @@
 
 #include "model/random.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/instances.h"
 
 namespace brigades {
@@ -44,6 +45,10 @@ struct FeasibilityCase {
   double best_penalty;
 };
 
+void PrintTo(const FeasibilityCase& c, std::ostream* os) {
+  *os << "tasks " << ::testing::PrintToString(c.task_times);
+}
+
 class FeasibilityTest : public FindSolutionTest,
                         public ::testing::WithParamInterface<FeasibilityCase> {};
 
@@ -65,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FeasibilityTest,
                          ::testing::Values(FeasibilityCase{{80, 40}, true, 0},
                                            // 10 units beyond brigade 2's time cost 10 * 150.
                                            FeasibilityCase{{90, 60}, true, 1500},
-                                           FeasibilityCase{{90, 61}, false, 0}));
+                                           FeasibilityCase{{90, 61}, false, 0}),
+                         testing::PrintedName());
 
 TEST_F(FindSolutionTest, DurationsAllZeroKeepTheInitialBound) {
   TProblem p = testing::MakeInstance({100, 200}, {0, 0, 0});
@@ -170,6 +176,11 @@ struct HugeCase {
   double best_penalty;  // when it does not
 };
 
+void PrintTo(const HugeCase& c, std::ostream* os) {
+  *os << "brigades " << ::testing::PrintToString(c.brigade_times) << " tasks "
+      << ::testing::PrintToString(c.task_times);
+}
+
 class HugeTotalsTest : public FindSolutionTest, public ::testing::WithParamInterface<HugeCase> {};
 
 TEST_P(HugeTotalsTest, ExactOrRefused) {
@@ -198,13 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Each brigade holds one task exactly at 80 %; 32-bit products would overflow.
         HugeCase{{50000, 50000}, {40000, 40000}, false, 0.0},
         HugeCase{{2147483647, 2147483647}, {3000000}, true, 0},
-        HugeCase{{2000000000, 2000000000}, {1000000000, 999999999}, true, 0}));
+        HugeCase{{2000000000, 2000000000}, {1000000000, 999999999}, true, 0}),
+    testing::PrintedName());
 
 struct DispersionCase {
   std::vector<int> task_times;
   std::vector<double> rel_load;
   double dispersion;
 };
+
+void PrintTo(const DispersionCase& c, std::ostream* os) {
+  *os << "tasks " << ::testing::PrintToString(c.task_times);
+}
 
 class ComputeDispersionTest : public ::testing::TestWithParam<DispersionCase> {};
 
@@ -219,7 +235,8 @@ TEST_P(ComputeDispersionTest, PopulationVarianceOfRelativeLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ComputeDispersionTest,
                          ::testing::Values(DispersionCase{{5, 10}, {0.5, 0.5}, 0.0},
-                                           DispersionCase{{10, 5}, {1.0, 0.25}, 0.140625}));
+                                           DispersionCase{{10, 5}, {1.0, 0.25}, 0.140625}),
+                         testing::PrintedName());
 
 struct SeedCase {
   int brigades;
@@ -227,6 +244,10 @@ struct SeedCase {
   int task;
   int brigade;
 };
+
+void PrintTo(const SeedCase& c, std::ostream* os) {
+  *os << "N" << c.brigades << " M" << c.tasks << " task " << c.task << " on " << c.brigade;
+}
 
 class SeedAssignmentTest : public FindSolutionTest, public ::testing::WithParamInterface<SeedCase> {
  protected:
@@ -273,7 +294,8 @@ TEST_P(SeedAssignmentTest, ExceptLeavesTheTaskAloneOnTheBrigade) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SeedAssignmentTest,
                          ::testing::Values(SeedCase{2, 5, 0, 0}, SeedCase{2, 5, 4, 1},
-                                           SeedCase{5, 12, 7, 3}, SeedCase{3, 1, 0, 2}));
+                                           SeedCase{5, 12, 7, 3}, SeedCase{3, 1, 0, 2}),
+                         testing::PrintedName());
 
 }  // namespace
 }  // namespace brigades
