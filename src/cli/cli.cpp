@@ -72,11 +72,11 @@ std::string Quoted(const std::string& name) { return "«" + name + "»"; }
 
 // ---- solve ----
 
-void PrintGrid(const StringGridModel& grid, std::ostream& out) {
-  for (int row = 0; row < grid.RowCount(); ++row) {
-    for (int col = 0; col < grid.ColCount(); ++col) {
+void PrintTable(const std::vector<std::vector<std::string>>& table, std::ostream& out) {
+  for (const std::vector<std::string>& row : table) {
+    for (std::size_t col = 0; col < row.size(); ++col) {
       if (col > 0) out << '\t';
-      out << grid.Cell(col, row);
+      out << row[col];
     }
     out << '\n';
   }
@@ -109,10 +109,9 @@ int ExitStatusOf(SolveOutcome outcome) {
 }
 
 // The result table and the summary go to `out`, every other box to `err`.
-int PresentSolve(const SolveResult& solved, const StringGridModel& results, std::ostream& out,
-                 std::ostream& err) {
+int PresentSolve(const SolveResult& solved, std::ostream& out, std::ostream& err) {
   if (solved.ResultsShown()) {
-    PrintGrid(results, out);
+    PrintTable(solved.table, out);
     out << '\n';
     PrintLine(out, solved.summary);
   }
@@ -140,7 +139,7 @@ int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& rando
   TProblem& p = Problem();
   try {
     if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
-    return PresentSolve(Button1Click(p, window, files, random), window.Results(), out, err);
+    return PresentSolve(Button1Click(p, window, files, random), out, err);
   } catch (const EZeroDivide& error) {
     // A brigade without working time, or totals too large to compute exactly:
     // the data is at fault.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/input_tables.h"
 #include "output/report.h"
 #include "platform/convert.h"
 
@@ -40,7 +41,8 @@ BrigadeTasks CollectTasks(const TProblem& p, int brigade) {
   return tasks;
 }
 
-void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
+// Shows one brigade's row and bars; returns the row's texts.
+std::vector<std::string> ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
   StringGrid& grid = window.ResultGrid();
   grid.SetRowCount(grid.RowCount() + 1);
   const int row = brigade + 1;
@@ -53,6 +55,18 @@ void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
   const double x = row;
   window.Series(0).AddBar(x, time, "");
   window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
+  return {IntToStr(brigade + 1), IntToStr(time), tasks.list, IntToStr(tasks.total)};
+}
+
+// ShowResults, returning the table it shows under the header.
+std::vector<std::vector<std::string>> ShowResultTable(const TProblem& p, MainWindow& window) {
+  std::vector<std::vector<std::string>> table{ResultHeader()};
+  window.ResultGrid().SetRowCount(1);
+  window.Series(0).Clear();
+  window.Series(1).Clear();
+  for (int b = 0; b < p.BrigadeCount; ++b) table.push_back(ShowBrigade(p, window, b));
+  window.ResultGrid().SetFixedRows(1);
+  return table;
 }
 
 // Shows a box other than the summary and keeps its text in the result.
@@ -65,7 +79,7 @@ void Tell(MainWindow& window, SolveResult& result, const std::string& text) {
 // before the report, so the file is written only once the user has read it.
 void PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files,
                      SolveResult& result) {
-  ShowResults(p, window);
+  result.table = ShowResultTable(p, window);
   result.summary = SummaryText(p, DecimalSeparator());
   window.MessageBox(result.summary, kCaption);
   result.report = WriteReport(p, files);
@@ -105,13 +119,7 @@ SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Ran
   return result;
 }
 
-void ShowResults(const TProblem& p, MainWindow& window) {
-  window.ResultGrid().SetRowCount(1);
-  window.Series(0).Clear();
-  window.Series(1).Clear();
-  for (int b = 0; b < p.BrigadeCount; ++b) ShowBrigade(p, window, b);
-  window.ResultGrid().SetFixedRows(1);
-}
+void ShowResults(const TProblem& p, MainWindow& window) { ShowResultTable(p, window); }
 
 std::string CutDecimals(const std::string& text, int n) {
   const std::size_t exponent = text.find('E');

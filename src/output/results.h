@@ -28,6 +28,9 @@ struct SolveResult {
   SolveOutcome outcome = SolveOutcome::kNoData;
   std::string summary;                // the summary box's text, when results were shown
   std::vector<std::string> messages;  // the texts of the other boxes shown, in order
+  // The result table as shown, when results were shown: the header row, then
+  // one row per brigade (number, working time, tasks, their total time).
+  std::vector<std::vector<std::string>> table;
   ReportStatus report = ReportStatus::kNotOpened;  // meaningful once results were shown
 
   bool ResultsShown() const {

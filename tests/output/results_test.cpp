@@ -188,6 +188,14 @@ TEST_P(Button1ClickTest, PresentsTheOutcome) {
   std::vector<std::string> shown;
   for (const ShownMessage& message : window.messages) shown.push_back(message.text);
   EXPECT_EQ(told, shown);
+  // The table of the result is the one shown, under its header.
+  if (result.ResultsShown()) {
+    std::vector<Row> table = {{"№ бригады", "Время работы", "Задания", "Общее время"}};
+    table.insert(table.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(result.table, table);
+  } else {
+    EXPECT_TRUE(result.table.empty());
+  }
   EXPECT_EQ(window.closed, c.closed);
   EXPECT_FALSE(window.solve_enabled);
   if (c.rows.empty()) {
