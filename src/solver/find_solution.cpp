@@ -264,27 +264,29 @@ bool StartCrew::TakeOver(int start, TProblem& p, Random& random_after,
 constexpr std::chrono::milliseconds kProgressInterval{50};
 
 // The acceptance rule runs here, on the calling thread, in start order.
-// Returns false when `progress` asked to stop. However the search ends, the
-// crew is joined first and `random` is left as the starts taken over left it.
+// Returns false when `progress` asked to stop.
+bool TakeOverInOrder(StartCrew& crew, TProblem& p, Random& random_after, int starts,
+                     const SearchProgress& progress) {
+  for (int start = 0; start < starts; ++start) {
+    while (!crew.TakeOver(start, p, random_after, kProgressInterval)) {
+      if (!GoOn(progress, start, starts)) return false;
+    }
+    Accept(p);
+    if (!GoOn(progress, start + 1, starts)) return false;
+  }
+  return true;
+}
+
+// Returns false when `progress` asked to stop. However the search ends,
+// `random` is left as the starts taken over left it.
 bool RunStarts(TProblem& p, Random& random, int starts, const SearchProgress& progress,
                const SearchOptions& options) {
   Random random_after = random;
   try {
-    bool go_on = true;
-    {
-      StartCrew crew(p, random, starts, options);
-      for (int start = 0; go_on && start < starts; ++start) {
-        bool taken = false;
-        while (go_on && !(taken = crew.TakeOver(start, p, random_after, kProgressInterval))) {
-          go_on = GoOn(progress, start, starts);
-        }
-        if (!taken) break;
-        Accept(p);
-        go_on = GoOn(progress, start + 1, starts);
-      }
-    }
+    StartCrew crew(p, random, starts, options);
+    const bool finished = TakeOverInOrder(crew, p, random_after, starts, progress);
     random = random_after;
-    return go_on;
+    return finished;
   } catch (...) {
     random = random_after;
     throw;
