@@ -23,9 +23,8 @@ namespace {
 TProblem Generated(int brigades, std::uint32_t seed) {
   TProblem p;
   p.BrigadeCount = brigades;
-  SetSeedSource([seed] { return seed; });
-  GenerateInstance(p);
-  SetSeedSource({});
+  Random random;
+  GenerateInstance(p, random, seed);
   p.Load.assign(static_cast<std::size_t>(brigades), 0);
   return p;
 }
@@ -57,16 +56,16 @@ std::map<std::string, double>& ReferenceSeconds() {
   return seconds;
 }
 
-// Runs the search once per iteration from the generator's start state and
+// Runs the search once per iteration from a generator in its start state and
 // returns the mean wall time of one search.
 template <class Search>
 double TimeSearch(benchmark::State& state, const TProblem& instance, Search search) {
   double total = 0;
   for (auto _ : state) {
     TProblem p = instance;
-    ResetRandom();
+    Random random;
     const auto begin = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(search(p));
+    benchmark::DoNotOptimize(search(p, random));
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
     state.SetIterationTime(elapsed.count());
     total += elapsed.count();
@@ -76,14 +75,15 @@ double TimeSearch(benchmark::State& state, const TProblem& instance, Search sear
 
 void BM_Reference(benchmark::State& state, const Sample* sample) {
   ReferenceSeconds()[sample->name] = TimeSearch(
-      state, sample->instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+      state, sample->instance,
+      [](TProblem& p, Random& random) { return reference::ReferenceFindSolution(p, random); });
   state.counters["brigades"] = sample->instance.BrigadeCount;
   state.counters["tasks"] = sample->instance.TaskCount;
 }
 
 void BM_Fast(benchmark::State& state, const Sample* sample) {
-  const double seconds =
-      TimeSearch(state, sample->instance, [](TProblem& p) { return FindSolution(p); });
+  const double seconds = TimeSearch(
+      state, sample->instance, [](TProblem& p, Random& random) { return FindSolution(p, random); });
   state.counters["brigades"] = sample->instance.BrigadeCount;
   state.counters["tasks"] = sample->instance.TaskCount;
   const auto reference = ReferenceSeconds().find(sample->name);
@@ -97,9 +97,9 @@ void PrintSummary() {
     const auto reference = ReferenceSeconds().find(sample.name);
     if (reference == ReferenceSeconds().end()) continue;
     TProblem p = sample.instance;
-    ResetRandom();
+    Random random;
     const auto begin = std::chrono::steady_clock::now();
-    FindSolution(p);
+    FindSolution(p, random);
     const std::chrono::duration<double> fast = std::chrono::steady_clock::now() - begin;
     std::printf("%-16s %10.3f %10.4f %7.1fx\n", sample.name.c_str(), reference->second,
                 fast.count(), reference->second / fast.count());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <istream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -60,36 +62,35 @@ void PrintLine(std::ostream& stream, std::string text) {
   stream << text << '\n';
 }
 
-void PrintMessages(ConsoleWindow& window, std::ostream& err) {
-  for (const std::string& text : window.TakeMessages()) PrintLine(err, text);
-}
-
 int UsageError(std::ostream& err, const std::string& reason) {
   PrintLine(err, "Неверные аргументы: " + reason + ".");
   PrintLine(err, kUsage);
   return kExitRejected;
 }
 
-// What the window's error box would show for an exception that ended a
-// command: the boxes the command showed first, then the exception's text.
-int CommandFailed(ConsoleWindow& window, std::ostream& err, const std::exception& error,
-                  int status) {
-  PrintMessages(window, err);
-  PrintLine(err, error.what());
-  return status;
-}
-
 std::string Quoted(const std::string& name) { return "«" + name + "»"; }
 
 // ---- solve ----
 
-void PrintGrid(const StringGridModel& grid, std::ostream& out) {
-  for (int row = 0; row < grid.RowCount(); ++row) {
-    for (int col = 0; col < grid.ColCount(); ++col) {
+void PrintTable(const std::vector<std::vector<std::string>>& table, std::ostream& out) {
+  for (const std::vector<std::string>& row : table) {
+    for (std::size_t col = 0; col < row.size(); ++col) {
       if (col > 0) out << '\t';
-      out << grid.Cell(col, row);
+      out << row[col];
     }
     out << '\n';
+  }
+}
+
+// A message about one of the files, with its name in front.
+std::string AboutFile(const std::string& file_name, const std::string& text) {
+  return Quoted(file_name) + ": " + text;
+}
+
+void PrintFileMessages(const std::vector<FileReadResult>& files, std::ostream& err) {
+  for (const FileReadResult& file : files) {
+    if (file.status != FileReadStatus::kRead)
+      PrintLine(err, AboutFile(file.file_name, file.message));
   }
 }
 
@@ -101,47 +102,56 @@ int ExitStatusOf(SolveOutcome outcome) {
       return kExitUnsolvable;
     case SolveOutcome::kReportNotWritten:
     case SolveOutcome::kNoData:
+    case SolveOutcome::kCancelled:
       break;
   }
   return kExitFailed;
 }
 
-// The result table and the summary go to `out`; a solve shows its summary box
-// before any other, so every box after it goes to `err`.
-int PresentSolve(SolveOutcome outcome, ConsoleWindow& window, std::ostream& out,
-                 std::ostream& err) {
-  std::vector<std::string> messages = window.TakeMessages();
-  const bool shown = outcome == SolveOutcome::kSolved || outcome == SolveOutcome::kReportNotWritten;
-  if (shown && !messages.empty()) {
-    PrintGrid(window.Results(), out);
+// The result table and the summary go to `out`, every other box to `err`.
+int PresentSolve(const SolveResult& solved, std::ostream& out, std::ostream& err) {
+  if (solved.ResultsShown()) {
+    PrintTable(solved.table, out);
     out << '\n';
-    PrintLine(out, messages.front());
-    messages.erase(messages.begin());
+    PrintLine(out, solved.summary);
   }
-  for (const std::string& text : messages) PrintLine(err, text);
-  return ExitStatusOf(outcome);
+  for (const std::string& text : solved.messages) PrintLine(err, text);
+  return ExitStatusOf(solved.outcome);
 }
 
-int Solve(std::ostream& out, std::ostream& err, FileSystem& files) {
+// Reads both files; nullopt after telling why the input was rejected or failed.
+std::optional<int> ReadInput(TProblem& p, ConsoleWindow& window, FileSystem& files,
+                             std::ostream& err) {
+  try {
+    const ReadResult read = Button3Click(p, window, files);
+    PrintFileMessages(read.files, err);
+    if (!read.Accepted()) return kExitRejected;
+  } catch (const EFileConvertError& error) {
+    PrintFileMessages(error.EarlierFiles(), err);
+    PrintLine(err, AboutFile(error.FileName(), error.what()));
+    return kExitRejected;
+  }
+  return std::nullopt;
+}
+
+int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random) {
   ConsoleWindow window;
   TProblem& p = Problem();
   try {
-    Button3Click(p, window, files);
-  } catch (const EConvertError& error) {
-    return CommandFailed(window, err, error, kExitRejected);
+    if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
+    return PresentSolve(Button1Click(p, window, files, random), out, err);
+  } catch (const EZeroDivide& error) {
+    // A brigade without working time, or totals too large to compute exactly:
+    // the data is at fault.
+    PrintLine(err, error.what());
+    return kExitRejected;
+  } catch (const EOverflow& error) {
+    PrintLine(err, error.what());
+    return kExitRejected;
   } catch (const std::exception& error) {
-    return CommandFailed(window, err, error, kExitFailed);
+    PrintLine(err, error.what());
+    return kExitFailed;
   }
-  PrintMessages(window, err);
-  // A reader that reported a bad file has disabled "Найти решение".
-  if (!window.SolveEnabled()) return kExitRejected;
-  SolveOutcome outcome = SolveOutcome::kNoData;
-  try {
-    outcome = Button1Click(p, window, files);
-  } catch (const std::exception& error) {
-    return CommandFailed(window, err, error, kExitFailed);
-  }
-  return PresentSolve(outcome, window, out, err);
 }
 
 // ---- generate ----
@@ -218,43 +228,72 @@ bool WriteInputFile(FileSystem& files, const std::string& name, const std::vecto
   return true;
 }
 
+std::optional<std::string> ReadWholeFile(FileSystem& files, const std::string& name) {
+  const std::unique_ptr<std::istream> file = files.OpenForReading(name);
+  if (!file) return std::nullopt;
+  return std::string{std::istreambuf_iterator<char>(*file), std::istreambuf_iterator<char>()};
+}
+
+// Puts a file back as it was before a failed write: its old bytes, or no file.
+void RestoreFile(FileSystem& files, const std::string& name,
+                 const std::optional<std::string>& old_bytes) {
+  if (!old_bytes) {
+    files.Remove(name);
+    return;
+  }
+  if (const std::unique_ptr<std::ostream> file = files.OpenForWriting(name)) *file << *old_bytes;
+}
+
+// Both files or neither: when the task file cannot be written, the brigade
+// file gets its old bytes back, so that no new brigade file stands beside an
+// old task file.
+bool WriteInstanceFiles(FileSystem& files, const TProblem& p, std::ostream& err) {
+  const std::optional<std::string> old_brigades = ReadWholeFile(files, kBrigadeFileName);
+  if (!WriteInputFile(files, kBrigadeFileName, p.BrigadeTime, err)) {
+    RestoreFile(files, kBrigadeFileName, old_brigades);
+    return false;
+  }
+  if (!WriteInputFile(files, kTaskFileName, p.TaskTime, err)) {
+    RestoreFile(files, kBrigadeFileName, old_brigades);
+    return false;
+  }
+  return true;
+}
+
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             FileSystem& files) {
+             FileSystem& files, Random& random) {
   GenerateArgs parsed;
   if (const auto reason = ParseGenerateArgs(args, parsed)) return UsageError(err, *reason);
-  if (parsed.seed) SetSeedSource([seed = *parsed.seed] { return seed; });
 
   ConsoleWindow window;
   window.SetSpinEditText(*parsed.count);
   TProblem& p = Problem();
+  GenerateResult generated;
   try {
-    Button2Click(p, window);
+    generated = Button2Click(p, window, random, parsed.seed ? *parsed.seed : ClockSeed());
   } catch (const std::exception& error) {
-    return CommandFailed(window, err, error, kExitFailed);
-  }
-  PrintMessages(window, err);
-  if (!WriteInputFile(files, kBrigadeFileName, p.BrigadeTime, err) ||
-      !WriteInputFile(files, kTaskFileName, p.TaskTime, err)) {
+    PrintLine(err, error.what());
     return kExitFailed;
   }
-  PrintLine(out, "Бригад: " + IntToStr(p.BrigadeCount) + ", заданий: " + IntToStr(p.TaskCount) +
-                     "; записаны файлы " + Quoted(kBrigadeFileName) + " и " +
-                     Quoted(kTaskFileName) + ".");
+  if (!WriteInstanceFiles(files, p, err)) return kExitFailed;
+  PrintLine(out, "Бригад: " + IntToStr(generated.brigades) +
+                     ", заданий: " + IntToStr(generated.tasks) + "; записаны файлы " +
+                     Quoted(kBrigadeFileName) + " и " + Quoted(kTaskFileName) + ".");
   return kExitDone;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        FileSystem& files) {
+        FileSystem& files, Random& random) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     out << kHelp;
     return kExitDone;
   }
-  if (args[0] == "generate") return Generate(args, out, err, files);
+  if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
     if (args.size() > 1) return UsageError(err, "у команды solve нет аргументов");
-    return Solve(out, err, files);
+    return Solve(out, err, files, random);
   }
   return UsageError(err, "неизвестная команда " + Quoted(args[0]));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/random.h"
 #include "platform/files.h"
 
 namespace brigades::cli {
@@ -18,8 +19,8 @@ enum ExitStatus : int {
 };
 
 // Runs the command named by `args` (the arguments after the program name) on
-// the files of `files` and returns the exit status.
+// the files of `files`, drawing from `random`, and returns the exit status.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        FileSystem& files);
+        FileSystem& files, Random& random);
 
 }  // namespace brigades::cli

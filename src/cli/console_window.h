@@ -1,9 +1,8 @@
 // The main window of the command line: grids on plain models, no chart, and
-// message boxes collected for the caller to print.
+// message boxes that wait for nobody; the commands' results carry their texts.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/string_grid.h"
 #include "platform/window.h"
@@ -27,15 +26,11 @@ class ConsoleWindow : public MainWindow {
   void SetSpinEditText(const std::string& text) override { spin_text_ = text; }
   bool SolveEnabled() const override { return solve_enabled_; }
   void SetSolveEnabled(bool enabled) override { solve_enabled_ = enabled; }
-  // Nobody waits at a console: the text is kept and the command goes on.
-  void MessageBox(const std::string& text, const std::string& caption) override;
-  void Close() override { closed_ = true; }
+  // Nobody waits at a console: the command goes on at once.
+  void MessageBox(const std::string&, const std::string&) override {}
+  // The command line ends after each command anyway.
+  void Close() override {}
   ChartSeries& Series(int index) override { return series_[index == 0 ? 0 : 1]; }
-
-  const StringGridModel& Results() const { return results_.Model(); }
-  bool Closed() const { return closed_; }
-  // The texts of the boxes shown since the last call, oldest first.
-  std::vector<std::string> TakeMessages();
 
  private:
   ModelStringGrid brigades_{2};
@@ -43,9 +38,7 @@ class ConsoleWindow : public MainWindow {
   ModelStringGrid results_{4};
   std::string spin_text_ = "10";
   bool solve_enabled_ = false;
-  bool closed_ = false;
   ConsoleSeries series_[2];
-  std::vector<std::string> messages_;
 };
 
 }  // namespace brigades::cli

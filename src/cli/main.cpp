@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "model/random.h"
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "");
   const std::vector<std::string> args(argv + 1, argv + argc);
   brigades::DiskFileSystem files;
+  brigades::Random random;
   try {
-    return brigades::cli::Run(args, std::cout, std::cerr, files);
+    return brigades::cli::Run(args, std::cout, std::cerr, files, random);
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
   } catch (...) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "input/input_tables.h"
-#include "model/random.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 
@@ -21,12 +20,12 @@ constexpr int kTaskTimeSpread = 160;  // task durations 40 .. 199
 // Draws the tasks of one brigade until its hidden load reaches trunc(t * 0.8),
 // keeping only draws that leave the load strictly below t. Ends because while
 // the bound is not reached at least 41 units are free, and 40 always fits.
-int DrawTasksFor(TProblem& p, std::size_t brigade) {
+int DrawTasksFor(TProblem& p, std::size_t brigade, Random& random) {
   const int time = p.BrigadeTime[brigade];
   const auto bound = static_cast<std::int64_t>(static_cast<double>(time) * MinLoadShare);
   int drawn = 0;
   while (p.Load[brigade] < bound) {
-    const int duration = RandomBelow(kTaskTimeSpread) + kTaskTimeBase;
+    const int duration = random.Below(kTaskTimeSpread) + kTaskTimeBase;
     if (p.Load[brigade] + duration < time) {
       p.Load[brigade] += duration;
       p.TaskTime.push_back(duration);
@@ -50,20 +49,20 @@ int BrigadeCountFromSpinEdit(const MainWindow& window) {
 
 }  // namespace
 
-void GenerateInstance(TProblem& p) {
-  SeedRandom();
+void GenerateInstance(TProblem& p, Random& random, std::uint32_t seed) {
+  random.Seed(seed);
   p.TaskTime.clear();
   p.BrigadeTime.clear();
   p.Load.clear();
   p.SqDev.clear();
   // All brigade times are drawn before any task.
   for (int f = 0; f < p.BrigadeCount; ++f) {
-    p.BrigadeTime.push_back(RandomBelow(kBrigadeTimeSpread) + kBrigadeTimeBase);
+    p.BrigadeTime.push_back(random.Below(kBrigadeTimeSpread) + kBrigadeTimeBase);
     p.Load.push_back(0);
     p.SqDev.push_back(0.0);
   }
   int task_count = 0;
-  for (std::size_t f = 0; f < p.BrigadeTime.size(); ++f) task_count += DrawTasksFor(p, f);
+  for (std::size_t f = 0; f < p.BrigadeTime.size(); ++f) task_count += DrawTasksFor(p, f, random);
   p.TaskCount = task_count;
 }
 
@@ -73,21 +72,19 @@ void FillInputTables(const TProblem& p, MainWindow& window) {
   ClearResultGrid(window.ResultGrid());
 }
 
-void GenerateData(TProblem& p, MainWindow& window) {
+GenerateResult GenerateData(TProblem& p, MainWindow& window, Random& random, std::uint32_t seed) {
   const int brigade_count = BrigadeCountFromSpinEdit(window);
-  // GenerateInstance seeds again with nothing drawn in between, so the
-  // instance depends on the seed source alone.
-  SeedRandom();
   ResetProblem(p);
   p.BrigadeCount = brigade_count;
-  GenerateInstance(p);
+  GenerateInstance(p, random, seed);
   p.Load.assign(static_cast<std::size_t>(brigade_count), 0);
   FillInputTables(p, window);
+  return {p.BrigadeCount, p.TaskCount};
 }
 
-void Button2Click(TProblem& p, MainWindow& window) {
+GenerateResult Button2Click(TProblem& p, MainWindow& window, Random& random, std::uint32_t seed) {
   if (!window.SolveEnabled()) window.SetSolveEnabled(true);
-  GenerateData(p, window);
+  return GenerateData(p, window, random, seed);
 }
 
 }  // namespace brigades

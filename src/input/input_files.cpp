@@ -1,5 +1,6 @@
 #include "input/input_files.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <istream>
 #include <iterator>
@@ -86,23 +87,40 @@ struct NumberFileReader {
 
 // The stop of a reader on a bad file: the file is closed only after the user
 // has closed the box, and the solve button is disabled last.
-void StopReader(MainWindow& window, const char* message, std::unique_ptr<std::istream>& file) {
+FileReadResult StopReader(MainWindow& window, const char* file_name, FileReadStatus status,
+                          const char* message, std::unique_ptr<std::istream>& file) {
   window.MessageBox(message, kCaption);
   file.reset();
   window.SetSolveEnabled(false);
+  return {file_name, status, message};
 }
 
-void ReadNumberFile(const NumberFileReader& reader, MainWindow& window, FileSystem& files) {
-  std::unique_ptr<std::istream> file = files.OpenForReading(reader.file_name);
-  if (!file) return StopReader(window, kOpenFailed, file);
+ParsedList ParseNamedFile(const NumberFileReader& reader, const std::string& joined) {
+  try {
+    return ParseNumberList(joined, reader.append);
+  } catch (const EConvertError& error) {
+    throw EFileConvertError(error.what(), reader.file_name);
+  }
+}
+
+FileReadResult ReadNumberFile(const NumberFileReader& reader, MainWindow& window,
+                              FileSystem& files) {
+  const char* name = reader.file_name;
+  std::unique_ptr<std::istream> file = files.OpenForReading(name);
+  if (!file) return StopReader(window, name, FileReadStatus::kNotOpened, kOpenFailed, file);
   const std::optional<std::string> joined = JoinLines(ReadAsText(*file));
-  if (!joined) return StopReader(window, kEmptyFile, file);
-  if (!HasOnlyDigitsAndSpaces(*joined)) return StopReader(window, kBadCharacter, file);
+  if (!joined) return StopReader(window, name, FileReadStatus::kEmpty, kEmptyFile, file);
+  if (!HasOnlyDigitsAndSpaces(*joined)) {
+    return StopReader(window, name, FileReadStatus::kBadCharacter, kBadCharacter, file);
+  }
   reader.reset();
-  const ParsedList parsed = ParseNumberList(*joined, reader.append);
-  if (parsed.values != parsed.count) return StopReader(window, kCountMismatch, file);
+  const ParsedList parsed = ParseNamedFile(reader, *joined);
+  if (parsed.values != parsed.count) {
+    return StopReader(window, name, FileReadStatus::kCountMismatch, kCountMismatch, file);
+  }
   file.reset();
   reader.on_success(parsed.count);
+  return {name, FileReadStatus::kRead, ""};
 }
 
 }  // namespace
@@ -123,7 +141,7 @@ ParsedList ParseNumberList(const std::string& joined, const std::function<void(i
   return parsed;
 }
 
-void ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
+FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kBrigadeFileName;
   reader.reset = [&p] { ResetProblem(p); };
@@ -137,10 +155,10 @@ void ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
     window.SetSpinEditText(IntToStr(count));
     FillNumberedGrid(window.BrigadeGrid(), "№ бригады", p.BrigadeTime);
   };
-  ReadNumberFile(reader, window, files);
+  return ReadNumberFile(reader, window, files);
 }
 
-void ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
+FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kTaskFileName;
   reader.reset = [&p] { p.TaskTime.clear(); };
@@ -152,13 +170,26 @@ void ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
     // Brigades kept from before a failed brigade file get fresh loads too.
     p.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
   };
-  ReadNumberFile(reader, window, files);
+  return ReadNumberFile(reader, window, files);
 }
 
-void Button3Click(TProblem& p, MainWindow& window, FileSystem& files) {
+bool ReadResult::Accepted() const {
+  return !files.empty() && std::all_of(files.begin(), files.end(), [](const FileReadResult& f) {
+    return f.status == FileReadStatus::kRead;
+  });
+}
+
+ReadResult Button3Click(TProblem& p, MainWindow& window, FileSystem& files) {
   if (!window.SolveEnabled()) window.SetSolveEnabled(true);
-  ReadBrigades(p, window, files);
-  ReadTasks(p, window, files);
+  ReadResult result;
+  try {
+    result.files.push_back(ReadBrigades(p, window, files));
+    result.files.push_back(ReadTasks(p, window, files));
+  } catch (EFileConvertError& error) {
+    error.SetEarlierFiles(std::move(result.files));
+    throw;
+  }
+  return result;
 }
 
 void WriteInstanceFile(std::ostream& out, const std::vector<int>& values) {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/problem.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -28,14 +30,45 @@ struct ParsedList {
 // 2147483647.
 ParsedList ParseNumberList(const std::string& joined, const std::function<void(int)>& on_value);
 
+// How the read of one file ended.
+enum class FileReadStatus { kRead, kNotOpened, kEmpty, kBadCharacter, kCountMismatch };
+
+struct FileReadResult {
+  std::string file_name;
+  FileReadStatus status = FileReadStatus::kRead;
+  std::string message;  // the text of the box shown; empty when read
+};
+
+// What the read command did: one entry per file, in the order read.
+struct ReadResult {
+  std::vector<FileReadResult> files;
+  // Both files read: the record holds a new instance.
+  bool Accepted() const;
+};
+
+// A value of an input file that is not a number in range: the conversion's
+// message, the file it stands in, and the files read before it.
+class EFileConvertError : public EConvertError {
+ public:
+  EFileConvertError(const std::string& message, std::string file_name)
+      : EConvertError(message), file_name_(std::move(file_name)) {}
+  const std::string& FileName() const { return file_name_; }
+  const std::vector<FileReadResult>& EarlierFiles() const { return earlier_; }
+  void SetEarlierFiles(std::vector<FileReadResult> files) { earlier_ = std::move(files); }
+
+ private:
+  std::string file_name_;
+  std::vector<FileReadResult> earlier_;
+};
+
 // Each reader reads its file through `files`; on a bad file it shows its
 // message ("Информация"), disables "Найти решение" and returns. Conversion
-// errors escape as EConvertError.
-void ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files);
-void ReadTasks(TProblem& p, MainWindow& window, FileSystem& files);
+// errors escape as EFileConvertError.
+FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files);
+FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files);
 
 // "Прочитать данные": enables "Найти решение", then ReadBrigades, ReadTasks.
-void Button3Click(TProblem& p, MainWindow& window, FileSystem& files);
+ReadResult Button3Click(TProblem& p, MainWindow& window, FileSystem& files);
 
 // Writes `values` in the input-file form: the count on the first line, the
 // values on the second separated by single spaces, a final line feed.

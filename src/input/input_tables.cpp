@@ -20,11 +20,15 @@ void FillNumberedGrid(StringGrid& grid, const std::string& number_header,
   grid.SetFixedRows(1);
 }
 
+std::vector<std::string> ResultHeader() {
+  return {"№ бригады", "Время работы", "Задания", "Общее время"};
+}
+
 void ClearResultGrid(StringGrid& grid) {
-  grid.SetCell(0, 0, "№ бригады");
-  grid.SetCell(1, 0, "Время работы");
-  grid.SetCell(2, 0, "Задания");
-  grid.SetCell(3, 0, "Общее время");
+  const std::vector<std::string> header = ResultHeader();
+  for (std::size_t col = 0; col < header.size(); ++col) {
+    grid.SetCell(static_cast<int>(col), 0, header[col]);
+  }
   grid.SetRowCount(1);
 }
 

@@ -15,6 +15,9 @@ namespace brigades {
 void FillNumberedGrid(StringGrid& grid, const std::string& number_header,
                       const std::vector<int>& values);
 
+// The result grid's header row: "№ бригады", "Время работы", "Задания", "Общее время".
+std::vector<std::string> ResultHeader();
+
 // Writes the result grid's header row and cuts the grid to it, which leaves
 // the header unfixed until the next solve fills the grid.
 void ClearResultGrid(StringGrid& grid);

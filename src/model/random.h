@@ -1,32 +1,34 @@
-// The program's one pseudo-random generator: std::mt19937 in its default state
-// until the first SeedRandom, one draw being its next value shifted right by 1
-// (0 .. 2^31 - 1).
+// The pseudo-random generator of the program: std::mt19937, one draw being its
+// next value shifted right by 1 (0 .. 2^31 - 1). Each front end owns one and
+// hands it to whatever draws; nothing in the core keeps a generator of its own.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <random>
 
 namespace brigades {
 
-// 0 without a draw when n is 0; otherwise one draw modulo n.
-// REQUIRES: n >= 0.
-int RandomBelow(int n);
+class Random {
+ public:
+  // The default state of std::mt19937, as at program start.
+  Random() = default;
+  explicit Random(std::uint32_t seed) : engine_(seed) {}
 
-// Seeds the generator from the seed source: by default the calendar time in
-// whole seconds.
-void SeedRandom();
+  void Seed(std::uint32_t seed) { engine_.seed(seed); }
 
-// Replaces the seed source (for a fixed seed, say); an empty function restores
-// the clock.
-void SetSeedSource(std::function<std::uint32_t()> source);
+  // 0 without a draw when n is 0; otherwise one draw modulo n.
+  // REQUIRES: n >= 0.
+  int Below(int n);
 
-// Puts the generator back in its default state, as at program start.
-void ResetRandom();
+  // Equal generators draw the same from now on.
+  bool operator==(const Random&) const = default;
 
-// The generator's whole state, so that a search that draws ahead on several
-// threads can leave it as if it had drawn only what it used.
-std::mt19937 RandomState();
-void SetRandomState(const std::mt19937& state);
+ private:
+  std::mt19937 engine_;
+};
+
+// The seed of a generate command when the user gave none: the calendar time
+// in whole seconds.
+std::uint32_t ClockSeed();
 
 }  // namespace brigades

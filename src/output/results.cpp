@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/input_tables.h"
 #include "output/report.h"
 #include "platform/convert.h"
 
@@ -40,7 +41,8 @@ BrigadeTasks CollectTasks(const TProblem& p, int brigade) {
   return tasks;
 }
 
-void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
+// Shows one brigade's row and bars; returns the row's texts.
+std::vector<std::string> ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
   StringGrid& grid = window.ResultGrid();
   grid.SetRowCount(grid.RowCount() + 1);
   const int row = brigade + 1;
@@ -53,46 +55,71 @@ void ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
   const double x = row;
   window.Series(0).AddBar(x, time, "");
   window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
+  return {IntToStr(brigade + 1), IntToStr(time), tasks.list, IntToStr(tasks.total)};
+}
+
+// ShowResults, returning the table it shows under the header.
+std::vector<std::vector<std::string>> ShowResultTable(const TProblem& p, MainWindow& window) {
+  std::vector<std::vector<std::string>> table{ResultHeader()};
+  window.ResultGrid().SetRowCount(1);
+  window.Series(0).Clear();
+  window.Series(1).Clear();
+  for (int b = 0; b < p.BrigadeCount; ++b) table.push_back(ShowBrigade(p, window, b));
+  window.ResultGrid().SetFixedRows(1);
+  return table;
+}
+
+// Shows a box other than the summary and keeps its text in the result.
+void Tell(MainWindow& window, SolveResult& result, const std::string& text) {
+  result.messages.push_back(text);
+  window.MessageBox(text, kCaption);
 }
 
 // Shows the solved instance and writes its report; the summary box comes
 // before the report, so the file is written only once the user has read it.
-SolveOutcome PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files) {
-  ShowResults(p, window);
-  window.MessageBox(SummaryText(p, DecimalSeparator()), kCaption);
-  const ReportStatus status = WriteReport(p, files);
-  if (status == ReportStatus::kWritten) return SolveOutcome::kSolved;
-  window.MessageBox(ReportFailureText(status), kCaption);
-  return SolveOutcome::kReportNotWritten;
+void PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files,
+                     SolveResult& result) {
+  result.table = ShowResultTable(p, window);
+  result.summary = SummaryText(p, DecimalSeparator());
+  window.MessageBox(result.summary, kCaption);
+  result.report = WriteReport(p, files);
+  if (result.report == ReportStatus::kWritten) {
+    result.outcome = SolveOutcome::kSolved;
+    return;
+  }
+  result.outcome = SolveOutcome::kReportNotWritten;
+  Tell(window, result, ReportFailureText(result.report));
 }
 
 }  // namespace
 
-SolveOutcome Button1Click(TProblem& p, MainWindow& window, FileSystem& files,
-                          const SearchProgress& progress) {
+SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
+                         const SearchProgress& progress) {
+  SolveResult result;
   if (!HasSearchableInstance(p)) {
-    window.MessageBox(kNoDataText, kCaption);
+    Tell(window, result, kNoDataText);
     window.SetSolveEnabled(false);
-    return SolveOutcome::kNoData;
+    result.outcome = SolveOutcome::kNoData;
+    return result;
   }
-  SolveOutcome outcome = SolveOutcome::kUnsolvable;
-  if (FindSolution(p, progress)) {
-    outcome = PresentSolution(p, window, files);
-  } else {
-    window.MessageBox(kUnsolvableText, kCaption);
-    window.Close();
+  switch (FindSolution(p, random, progress)) {
+    case SolveStatus::kCancelled:
+      result.outcome = SolveOutcome::kCancelled;
+      return result;
+    case SolveStatus::kSolved:
+      PresentSolution(p, window, files, result);
+      break;
+    case SolveStatus::kUnsolvable:
+      result.outcome = SolveOutcome::kUnsolvable;
+      Tell(window, result, kUnsolvableText);
+      window.Close();
+      break;
   }
   window.SetSolveEnabled(false);
-  return outcome;
+  return result;
 }
 
-void ShowResults(const TProblem& p, MainWindow& window) {
-  window.ResultGrid().SetRowCount(1);
-  window.Series(0).Clear();
-  window.Series(1).Clear();
-  for (int b = 0; b < p.BrigadeCount; ++b) ShowBrigade(p, window, b);
-  window.ResultGrid().SetFixedRows(1);
-}
+void ShowResults(const TProblem& p, MainWindow& window) { ShowResultTable(p, window); }
 
 std::string CutDecimals(const std::string& text, int n) {
   const std::size_t exponent = text.find('E');

@@ -4,8 +4,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/problem.h"
+#include "model/random.h"
+#include "output/report.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "solver/find_solution.h"
@@ -17,16 +20,33 @@ enum class SolveOutcome {
   kReportNotWritten,  // results shown, the report failed (the user was told)
   kUnsolvable,        // the message shown and the window closed
   kNoData,            // no brigades or tasks: told, nothing else changed
+  kCancelled,         // stopped on the user's request: nothing shown, nothing changed on screen
+};
+
+// What a solve did, for the front end to present.
+struct SolveResult {
+  SolveOutcome outcome = SolveOutcome::kNoData;
+  std::string summary;                // the summary box's text, when results were shown
+  std::vector<std::string> messages;  // the texts of the other boxes shown, in order
+  // The result table as shown, when results were shown: the header row, then
+  // one row per brigade (number, working time, tasks, their total time).
+  std::vector<std::vector<std::string>> table;
+  ReportStatus report = ReportStatus::kNotOpened;  // meaningful once results were shown
+
+  bool ResultsShown() const {
+    return outcome == SolveOutcome::kSolved || outcome == SolveOutcome::kReportNotWritten;
+  }
 };
 
 // "Найти решение". Without a searchable instance: tells the user and disables the
 // button. Unsolvable: the message, the window closed, the button disabled.
 // Otherwise: the result grid and chart, the summary box (always the first box
 // of a solve), the report, a box when the report failed, the button disabled.
-// Exceptions of FindSolution (EZeroDivide, EOverflow, EAbort) escape before
-// anything is shown, with "Найти решение" left as it stood.
-SolveOutcome Button1Click(TProblem& p, MainWindow& window, FileSystem& files,
-                          const SearchProgress& progress = {});
+// A cancelled search, and the exceptions of FindSolution (EZeroDivide,
+// EOverflow), end the command before anything is shown, with "Найти решение"
+// left as it stood. The draws of the search come from `random`.
+SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
+                         const SearchProgress& progress = {});
 
 // Fills the result grid and both chart series from BestAssign: one row and one
 // pair of bars per brigade, then the header row fixed again.

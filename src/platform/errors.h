@@ -36,10 +36,4 @@ class EInvalidGridOperation : public Exception {
   using Exception::Exception;
 };
 
-// A command stopped on the user's request; front ends show no error for it.
-class EAbort : public Exception {
- public:
-  EAbort() : Exception("Операция прервана") {}
-};
-
 }  // namespace brigades

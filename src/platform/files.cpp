@@ -2,22 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace brigades {
-namespace {
-
-// Hands its bytes to the memory file system when the stream goes away.
-class MemoryWriter : public std::ostringstream {
- public:
-  MemoryWriter(std::string& target) : std::ostringstream(std::ios::binary), target_(target) {}
-  ~MemoryWriter() override { target_ = str(); }
-
- private:
-  std::string& target_;
-};
-
-}  // namespace
 
 std::unique_ptr<std::istream> DiskFileSystem::OpenForReading(const std::string& name) {
   std::error_code ec;
@@ -33,15 +19,9 @@ std::unique_ptr<std::ostream> DiskFileSystem::OpenForWriting(const std::string& 
   return out;
 }
 
-std::unique_ptr<std::istream> MemoryFileSystem::OpenForReading(const std::string& name) {
-  auto it = files.find(name);
-  if (it == files.end()) return nullptr;
-  return std::make_unique<std::istringstream>(it->second, std::ios::binary);
-}
-
-std::unique_ptr<std::ostream> MemoryFileSystem::OpenForWriting(const std::string& name) {
-  if (read_only[name]) return nullptr;
-  return std::make_unique<MemoryWriter>(files[name]);
+bool DiskFileSystem::Remove(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::remove(name, ec);
 }
 
 }  // namespace brigades

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,8 @@ class FileSystem {
   // cannot be opened; an existing file is then left exactly as it was.
   // Destroying the stream closes the file.
   virtual std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) = 0;
+  // Deletes the file; false when it could not be deleted.
+  virtual bool Remove(const std::string& name) = 0;
 };
 
 // Files by bare name, relative to the current working directory.
@@ -25,17 +26,7 @@ class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
   std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
-};
-
-// Files held in memory; a written file takes its bytes when its stream is
-// destroyed. Names listed as read-only cannot be opened for writing.
-class MemoryFileSystem : public FileSystem {
- public:
-  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
-  std::unique_ptr<std::ostream> OpenForWriting(const std::string& name) override;
-
-  std::map<std::string, std::string> files;
-  std::map<std::string, bool> read_only;
+  bool Remove(const std::string& name) override;
 };
 
 }  // namespace brigades

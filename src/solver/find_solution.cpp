@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "model/random.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "solver/descent.h"
@@ -76,8 +75,9 @@ void Accept(TProblem& p) {
   }
 }
 
-void Report(const SearchProgress& progress, int done, int total) {
-  if (progress && !progress(done, total)) throw EAbort();
+// false when the caller asked the search to stop.
+bool GoOn(const SearchProgress& progress, int done, int total) {
+  return !progress || progress(done, total);
 }
 
 // A start's local search result on its way to the acceptance rule.
@@ -87,18 +87,18 @@ struct FinishedStart {
   std::vector<std::int64_t> load;
   std::vector<std::int64_t> penalty;
   double total_penalty = 0;
-  std::mt19937 random_after;  // the generator once this start was placed
+  Random random_after;  // the generator once this start was placed
 };
 
 // Runs the local searches of the starts on worker threads. The starts share
-// the random generator, so each is placed under the lock, in start order,
+// the crew's copy of the generator, so each is placed under the lock, in start order,
 // with the same draws as one after the other; from then on a start depends
 // on nothing but its placement. The calling thread takes the results over in
 // start order. Workers stay at most a window of starts ahead of it, so the
 // results waiting for it stay few.
 class StartCrew {
  public:
-  StartCrew(const TProblem& p, int starts, const SearchOptions& options);
+  StartCrew(const TProblem& p, const Random& random, int starts, const SearchOptions& options);
   ~StartCrew() { Stop(); }
   StartCrew(const StartCrew&) = delete;
   StartCrew& operator=(const StartCrew&) = delete;
@@ -107,11 +107,11 @@ class StartCrew {
   // taken over. Moves it into the working state of `p` and the generator
   // state after its placement into `random_after`, and returns true; false
   // when the wait ran out. Rethrows a worker's failure.
-  bool TakeOver(int start, TProblem& p, std::mt19937& random_after, std::chrono::milliseconds wait);
+  bool TakeOver(int start, TProblem& p, Random& random_after, std::chrono::milliseconds wait);
 
  private:
   void Work();
-  void Place(TProblem& local, int start) const;
+  void Place(TProblem& local, int start);
   void Stop();
 
   const TProblem instance_;  // the input and coefficients, with working lists sized
@@ -119,6 +119,7 @@ class StartCrew {
   const bool gain_tables_;
   const int threads_;
   const int window_;
+  Random random_;  // drawn from by the placements, under the lock
   std::mutex mutex_;
   std::condition_variable changed_;
   int next_ = 0;   // the next start to place
@@ -163,12 +164,14 @@ int ThreadCount(const SearchOptions& options, int brigades, int starts) {
   return std::min(tables ? affordable : wanted, starts);
 }
 
-StartCrew::StartCrew(const TProblem& p, int starts, const SearchOptions& options)
+StartCrew::StartCrew(const TProblem& p, const Random& random, int starts,
+                     const SearchOptions& options)
     : instance_(WorkingCopy(p)),
       starts_(starts),
       gain_tables_(options.gain_tables),
       threads_(ThreadCount(options, p.BrigadeCount, starts)),
       window_(4 * threads_ + 4),
+      random_(random),
       slots_(static_cast<std::size_t>(window_)) {
   try {
     for (int i = 0; i < threads_; ++i) workers_.emplace_back([this] { Work(); });
@@ -190,11 +193,11 @@ void StartCrew::Stop() {
   }
 }
 
-void StartCrew::Place(TProblem& local, int start) const {
+void StartCrew::Place(TProblem& local, int start) {
   if (start < local.BrigadeCount) {
-    SeedAssignment(local, local.MaxTaskIndex, start);
+    SeedAssignment(local, local.MaxTaskIndex, start, random_);
   } else {
-    SeedAssignmentExcept(local, start - local.BrigadeCount, local.MaxBrigadeIndex);
+    SeedAssignmentExcept(local, start - local.BrigadeCount, local.MaxBrigadeIndex, random_);
   }
 }
 
@@ -204,14 +207,14 @@ void StartCrew::Work() {
     Descent descent(local, gain_tables_);
     for (;;) {
       int start = 0;
-      std::mt19937 random_after;
+      Random random_after;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return stop_ || next_ == starts_ || next_ < taken_ + window_; });
         if (stop_ || next_ == starts_) return;
         start = next_++;
         Place(local, start);
-        random_after = RandomState();
+        random_after = random_;
       }
       ComputePenalties(local);
       if (!descent.LocalSearch(&halt_)) return;
@@ -240,7 +243,7 @@ void StartCrew::Work() {
   }
 }
 
-bool StartCrew::TakeOver(int start, TProblem& p, std::mt19937& random_after,
+bool StartCrew::TakeOver(int start, TProblem& p, Random& random_after,
                          std::chrono::milliseconds wait) {
   std::unique_lock<std::mutex> lock(mutex_);
   FinishedStart& slot = slots_[static_cast<std::size_t>(start % window_)];
@@ -260,23 +263,32 @@ bool StartCrew::TakeOver(int start, TProblem& p, std::mt19937& random_after,
 
 constexpr std::chrono::milliseconds kProgressInterval{50};
 
-// The acceptance rule runs here, on the calling thread, in start order. When
-// anything stops the search, the crew is joined first and the generator is
-// left as the starts taken over so far left it.
-void RunStarts(TProblem& p, int starts, const SearchProgress& progress,
-               const SearchOptions& options) {
-  std::mt19937 random_after = RandomState();
-  try {
-    StartCrew crew(p, starts, options);
-    for (int start = 0; start < starts; ++start) {
-      while (!crew.TakeOver(start, p, random_after, kProgressInterval)) {
-        Report(progress, start, starts);
-      }
-      Accept(p);
-      Report(progress, start + 1, starts);
+// The acceptance rule runs here, on the calling thread, in start order.
+// Returns false when `progress` asked to stop.
+bool TakeOverInOrder(StartCrew& crew, TProblem& p, Random& random_after, int starts,
+                     const SearchProgress& progress) {
+  for (int start = 0; start < starts; ++start) {
+    while (!crew.TakeOver(start, p, random_after, kProgressInterval)) {
+      if (!GoOn(progress, start, starts)) return false;
     }
+    Accept(p);
+    if (!GoOn(progress, start + 1, starts)) return false;
+  }
+  return true;
+}
+
+// Returns false when `progress` asked to stop. However the search ends,
+// `random` is left as the starts taken over left it.
+bool RunStarts(TProblem& p, Random& random, int starts, const SearchProgress& progress,
+               const SearchOptions& options) {
+  Random random_after = random;
+  try {
+    StartCrew crew(p, random, starts, options);
+    const bool finished = TakeOverInOrder(crew, p, random_after, starts, progress);
+    random = random_after;
+    return finished;
   } catch (...) {
-    SetRandomState(random_after);
+    random = random_after;
     throw;
   }
 }
@@ -290,13 +302,29 @@ bool HasSearchableInstance(const TProblem& p) {
          p.TaskTime.size() == static_cast<std::size_t>(p.TaskCount);
 }
 
-bool FindSolution(TProblem& p, const SearchProgress& progress) {
-  return FindSolution(p, progress, SearchOptions{});
+Solution Solve(const Instance& instance, Random& random, const SearchProgress& progress,
+               const SearchOptions& options) {
+  TProblem p;
+  p.TaskTime = instance.task_time;
+  p.BrigadeTime = instance.brigade_time;
+  p.TaskCount = static_cast<int>(instance.task_time.size());
+  p.BrigadeCount = static_cast<int>(instance.brigade_time.size());
+  p.Load.assign(instance.brigade_time.size(), 0);
+  Solution solution;
+  solution.status = FindSolution(p, random, progress, options);
+  if (solution.status == SolveStatus::kUnsolvable) return solution;
+  solution.assign = std::move(p.BestAssign);
+  solution.penalty = p.BestPenalty;
+  solution.dispersion = p.BestDispersion;
+  solution.shortage_coef = p.ShortageCoef;
+  solution.excess_coef = p.ExcessCoef;
+  return solution;
 }
 
-bool FindSolution(TProblem& p, const SearchProgress& progress, const SearchOptions& options) {
+SolveStatus FindSolution(TProblem& p, Random& random, const SearchProgress& progress,
+                         const SearchOptions& options) {
   ComputeStatistics(p);
-  if (p.TotalTaskTime > p.TotalBrigadeTime) return false;
+  if (p.TotalTaskTime > p.TotalBrigadeTime) return SolveStatus::kUnsolvable;
   p.ShortageCoef = 1;
   p.ExcessCoef = p.TotalBrigadeTime * p.ShortageCoef;
   RequireExactArithmetic(p);
@@ -313,25 +341,25 @@ bool FindSolution(TProblem& p, const SearchProgress& progress, const SearchOptio
   // put each task alone on the first brigade of the largest working time.
   // With one brigade no task can be kept off it: the second family has no start.
   const int second_family = n >= 2 ? m : 0;
-  RunStarts(p, n + second_family, progress, options);
-  return true;
+  const bool finished = RunStarts(p, random, n + second_family, progress, options);
+  return finished ? SolveStatus::kSolved : SolveStatus::kCancelled;
 }
 
-void SeedAssignment(TProblem& p, int task, int brigade) {
+void SeedAssignment(TProblem& p, int task, int brigade, Random& random) {
   std::fill(p.Load.begin(), p.Load.end(), 0);
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
-    if (i != task) AssignTask(p, i, RandomBelow(p.BrigadeCount));
+    if (i != task) AssignTask(p, i, random.Below(p.BrigadeCount));
   }
 }
 
-void SeedAssignmentExcept(TProblem& p, int task, int brigade) {
+void SeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random) {
   std::fill(p.Load.begin(), p.Load.end(), 0);
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
     if (i == task) continue;
-    int r = RandomBelow(p.BrigadeCount);
-    while (r == brigade) r = RandomBelow(p.BrigadeCount);
+    int r = random.Below(p.BrigadeCount);
+    while (r == brigade) r = random.Below(p.BrigadeCount);
     AssignTask(p, i, r);
   }
 }

@@ -4,9 +4,12 @@
 // penalty wins, ties going to the smaller dispersion, then the earlier start.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "model/problem.h"
+#include "model/random.h"
 
 namespace brigades {
 
@@ -25,32 +28,64 @@ struct SearchOptions {
   bool gain_tables = true;
 };
 
+// How a search ended.
+enum class SolveStatus {
+  kSolved,      // every start ran; the best assignment is the result
+  kUnsolvable,  // the tasks take more time than all brigades together
+  kCancelled,   // `progress` returned false; the starts done so far count
+};
+
+// What a search needs to know: the durations of the tasks and the working
+// times of the brigades.
+struct Instance {
+  std::vector<int> task_time;     // M durations
+  std::vector<int> brigade_time;  // N working times
+};
+
+// What a search gives back. For kUnsolvable only the status is set; for
+// kCancelled the best of the starts done.
+struct Solution {
+  SolveStatus status = SolveStatus::kUnsolvable;
+  std::vector<int> assign;  // the brigade of every task
+  double penalty = 0;       // the total penalty as the search tracked it
+  double dispersion = 0;    // of the relative loads of `assign`
+  std::int64_t shortage_coef = 0;
+  std::int64_t excess_coef = 0;
+};
+
+// The search on its own: its working state stays inside. The draws come from
+// `random`, which is left as the starts run left it (see FindSolution).
+// REQUIRES: at least one task and one brigade.
+// Throws as FindSolution does.
+Solution Solve(const Instance& instance, Random& random, const SearchProgress& progress = {},
+               const SearchOptions& options = {});
+
 // Whether the record holds an instance the search can take: at least one
 // brigade and one task, and lists as long as their counts.
 bool HasSearchableInstance(const TProblem& p);
 
+// The search on the problem record, as the solve command runs it.
 // Reads TaskTime, BrigadeTime and the counts; writes the statistics, the
 // coefficients, the working state and BestAssign, BestPenalty, BestDispersion.
 // The local searches of the starts run on several threads, but every result,
-// the working state of the last start, and the state of the random generator
-// are those of running the starts one after the other, also when the search
-// ends with an exception.
-// Returns false, with only the statistics set, when the tasks take more time
-// than all brigades together.
+// the working state of the last start, and the state of `random` are those of
+// running the starts one after the other, also when the search is cancelled
+// or ends with an exception.
+// kUnsolvable leaves only the statistics set; kCancelled leaves the record
+// holding the result of the starts done.
 // REQUIRES: HasSearchableInstance(p).
-// Throws EOverflow when the totals are too large for exact arithmetic,
-// EZeroDivide when a brigade with working time 0 meets the dispersion, and
-// EAbort when `progress` returned false.
-bool FindSolution(TProblem& p, const SearchProgress& progress = {});
-bool FindSolution(TProblem& p, const SearchProgress& progress, const SearchOptions& options);
+// Throws EOverflow when the totals are too large for exact arithmetic and
+// EZeroDivide when a brigade with working time 0 meets the dispersion.
+SolveStatus FindSolution(TProblem& p, Random& random, const SearchProgress& progress = {},
+                         const SearchOptions& options = {});
 
 // The start of the first family: `task` on `brigade`, every other task on a
 // brigade drawn from all N, in task order.
-void SeedAssignment(TProblem& p, int task, int brigade);
+void SeedAssignment(TProblem& p, int task, int brigade, Random& random);
 
 // The start of the second family: `task` alone on `brigade`, every other task
 // on a brigade drawn, redrawn while it is `brigade`. REQUIRES: N >= 2 or M == 1.
-void SeedAssignmentExcept(TProblem& p, int task, int brigade);
+void SeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random);
 
 // Dispersion <- population variance of the relative loads of Assign.
 // Throws EZeroDivide naming the first brigade whose working time is 0.

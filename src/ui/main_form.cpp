@@ -180,12 +180,13 @@ void Tfr::FormCreate() { Button1->setEnabled(false); }
 void Tfr::Button1Click() {
   RunCommand([this] {
     brigades::ui::SolveProgress progress(this, progress_delay_);
-    brigades::Button1Click(brigades::Problem(), *this, files_, progress.Callback());
+    brigades::Button1Click(brigades::Problem(), *this, files_, random_, progress.Callback());
   });
 }
 
 void Tfr::Button2Click() {
-  RunCommand([this] { brigades::Button2Click(brigades::Problem(), *this); });
+  RunCommand(
+      [this] { brigades::Button2Click(brigades::Problem(), *this, random_, seed_source_()); });
 }
 
 void Tfr::Button3Click() {
@@ -195,8 +196,6 @@ void Tfr::Button3Click() {
 void Tfr::RunCommand(const std::function<void()>& command) {
   try {
     command();
-  } catch (const brigades::EAbort&) {
-    // The user cancelled the solve: there is nothing to report.
   } catch (const std::exception& error) {
     brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()));
   } catch (...) {

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "model/random.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
@@ -53,6 +56,8 @@ class Tfr : public QWidget, public brigades::MainWindow {
 
   // How long a solve runs before its progress dialog appears.
   void SetProgressDelay(std::chrono::milliseconds delay) { progress_delay_ = delay; }
+  // Where "Сгенерировать" takes its seed: by default the clock.
+  void SetSeedSource(std::function<std::uint32_t()> source) { seed_source_ = std::move(source); }
 
   void Button1Click();
   void Button2Click();
@@ -64,8 +69,8 @@ class Tfr : public QWidget, public brigades::MainWindow {
   void CreateInputPage();
   void CreateResultPage();
   void CreateChartPage();
-  // Runs one command; an error that ends it is shown in the error box, a
-  // cancelled command ends silently. Nothing the command did is undone.
+  // Runs one command; an error that ends it is shown in the error box. A
+  // cancelled solve is no error: it ends silently. Nothing the command did is undone.
   void RunCommand(const std::function<void()>& command);
 
   QTabWidget* PageControl1 = nullptr;
@@ -87,6 +92,8 @@ class Tfr : public QWidget, public brigades::MainWindow {
   QPushButton* Button3 = nullptr;
 
   brigades::DiskFileSystem files_;
+  brigades::Random random_;  // the program's one generator
+  std::function<std::uint32_t()> seed_source_ = brigades::ClockSeed;
   std::chrono::milliseconds progress_delay_{500};
 };
 

@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "Не удалось создать временную папку\n");
     return 1;
   }
-  brigades::SetSeedSource([] { return kSeed; });
   QTimer answer;
   AnswerMessageBoxes(answer);
 
   Tfr form;
+  form.SetSeedSource([] { return kSeed; });
   form.show();
   form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();

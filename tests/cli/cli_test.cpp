@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,18 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SolveCase{"Unsolvable", "1\n100\n", "2\n60 41\n", false, 2,
                   "Невозможно решить такую задачу!\n", false},
-        SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1, "Ошибка открытия файла!\n",
-                  false},
+        SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1,
+                  "«workers.txt»: Ошибка открытия файла!\n", false},
         SolveCase{"BothMissing", std::nullopt, std::nullopt, false, 1,
-                  "Ошибка открытия файла!\nОшибка открытия файла!\n", false},
+                  "«workers.txt»: Ошибка открытия файла!\n«jobs.txt»: Ошибка открытия файла!\n",
+                  false},
         SolveCase{"SignInWorkers", "2\n100 -5\n", "1\n50\n", false, 1,
-                  "Файл с исходными данными содержит ошибки!\n", false},
+                  "«workers.txt»: Файл с исходными данными содержит ошибки!\n", false},
         SolveCase{"CountMismatchInJobs", "1\n100\n", "3\n10 20\n", false, 1,
-                  "Ошибки в исходных данных!\n", false},
+                  "«jobs.txt»: Ошибки в исходных данных!\n", false},
         SolveCase{"CountWithoutValues", "3", "1\n50\n", false, 1,
-                  "\"\" не является допустимым целым числом\n", false},
-        SolveCase{"ZeroWorkingTime", "2\n0 100\n", "1\n50\n", false, 3,
+                  "«workers.txt»: \"\" не является допустимым целым числом\n", false},
+        SolveCase{"EmptyWorkersThenBadNumberInJobs", "", "1\n99999999999\n", false, 1,
+                  "«workers.txt»: Файл пустой! Введите исходные данные!\n"
+                  "«jobs.txt»: \"99999999999\" не является допустимым целым числом\n",
+                  false},
+        SolveCase{"ZeroWorkingTime", "2\n0 100\n", "1\n50\n", false, 1,
                   "Деление на ноль: время работы бригады 1 равно 0\n", false},
+        SolveCase{"TotalsTooLarge", "2\n2000000000 2000000000\n", "2\n1000000000 999999999\n",
+                  false, 1,
+                  "Исходные данные слишком велики: произведение суммарного времени бригад на "
+                  "суммарное время заданий превышает допустимое значение\n",
+                  false},
         SolveCase{"ReportNotWritable", "1\n100\n", "1\n90\n", true, 3,
                   "Отчёт не записан: не удалось открыть файл «result.txt» для записи.\n", true}),
     [](const auto& info) { return info.param.name; });
@@ -230,6 +242,21 @@ TEST(CliTest, GenerateTellsWhenAFileCannotBeWritten) {
   EXPECT_EQ(run.err, "Не удалось открыть файл «jobs.txt» для записи.\n");
 }
 
+// Both files or neither: a brigade file written before the task file failed
+// is put back as it was, or removed when there was none.
+TEST(CliTest, GenerateLeavesNoNewBrigadeFileBesideAnOldTaskFile) {
+  Sandbox fresh;
+  fs::create_directory(fresh.Dir() / "jobs.txt");
+  ASSERT_EQ(fresh.Run({"generate", "5", "--seed", "1"}).status, 3);
+  EXPECT_FALSE(fs::exists(fresh.Dir() / "workers.txt"));
+
+  Sandbox old;
+  WriteFile(old.Dir() / "workers.txt", "2\n100 200\n");
+  fs::create_directory(old.Dir() / "jobs.txt");
+  ASSERT_EQ(old.Run({"generate", "5", "--seed", "1"}).status, 3);
+  EXPECT_EQ(ReadFile(old.Dir() / "workers.txt"), "2\n100 200\n");
+}
+
 class CliHelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(CliHelpTest, DescribesBothCommands) {
@@ -243,6 +270,7 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, CliHelpTest,
                          ::testing::Values(std::vector<std::string>{},
-                                           std::vector<std::string>{"--help"}));
+                                           std::vector<std::string>{"--help"}),
+                         brigades::testing::PrintedName());
 
 }  // namespace

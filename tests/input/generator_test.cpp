@@ -11,25 +11,24 @@
 #include "input/input_files.h"
 #include "model/random.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {
 
 using testing::FakeWindow;
 
-// Every test chooses its seed; the clock and the generator's state are put
-// back afterwards.
+// Every test chooses its seed (the clock when it does not care) and owns its
+// generator.
 class GeneratorTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    SetSeedSource({});
-    ResetRandom();
-  }
-  static void UseSeed(std::uint32_t seed) {
-    SetSeedSource([seed] { return seed; });
-  }
+  void UseSeed(std::uint32_t seed) { seed_ = seed; }
+
+  Random random_;
+  std::uint32_t seed_ = ClockSeed();
 };
 
 // The task list cut, in its order, into runs: each the shortest one whose sum
@@ -62,7 +61,7 @@ TEST_F(GeneratorTest, InstanceKeepsItsGuaranteesOverManySeeds) {
       UseSeed(seed);
       TProblem p;
       p.BrigadeCount = n;
-      GenerateInstance(p);
+      GenerateInstance(p, random_, seed_);
 
       ASSERT_EQ(p.BrigadeTime.size(), static_cast<std::size_t>(n));
       ASSERT_EQ(p.TaskCount, static_cast<int>(p.TaskTime.size()));
@@ -89,23 +88,23 @@ TEST_F(GeneratorTest, SameSeedGivesSameInstanceWhateverWasDrawnBefore) {
   window.spin_text = "20";
   TProblem first;
   UseSeed(7);
-  GenerateData(first, window);
+  GenerateData(first, window, random_, seed_);
 
-  RandomBelow(1000);  // draws between the commands must not matter
+  random_.Below(1000);  // draws between the commands must not matter
   TProblem second;
-  GenerateData(second, window);
+  GenerateData(second, window, random_, seed_);
   EXPECT_EQ(second.BrigadeTime, first.BrigadeTime);
   EXPECT_EQ(second.TaskTime, first.TaskTime);
 
-  RandomBelow(1000);  // the instance alone seeds as well
+  random_.Below(1000);  // the instance alone seeds as well
   TProblem direct;
   direct.BrigadeCount = 20;
-  GenerateInstance(direct);
+  GenerateInstance(direct, random_, seed_);
   EXPECT_EQ(direct.TaskTime, first.TaskTime);
 
   UseSeed(8);
   TProblem other;
-  GenerateData(other, window);
+  GenerateData(other, window, random_, seed_);
   EXPECT_NE(other.BrigadeTime, first.BrigadeTime);
 }
 
@@ -123,7 +122,7 @@ TEST_F(GeneratorTest, CommandReplacesWholeRecord) {
   p.MaxTaskTime = p.MaxBrigadeTime = p.MaxBrigadeIndex = p.MaxTaskIndex = 1;
   FakeWindow window;
   window.spin_text = "5";
-  GenerateData(p, window);
+  GenerateData(p, window, random_, seed_);
 
   EXPECT_EQ(p.BrigadeCount, 5);
   EXPECT_EQ(p.TaskCount, static_cast<int>(p.TaskTime.size()));
@@ -149,9 +148,9 @@ TEST_F(GeneratorTest, FillsInputTablesAndEmptiesResultTable) {
   TProblem p;
   FakeWindow window;
   window.spin_text = "12";
-  GenerateData(p, window);
+  GenerateData(p, window, random_, seed_);
   window.spin_text = "5";  // a smaller instance must leave no rows of the larger
-  GenerateData(p, window);
+  GenerateData(p, window, random_, seed_);
 
   ASSERT_EQ(window.brigades.RowCount(), 6);
   EXPECT_EQ(window.brigades.Row(0), (std::vector<std::string>{"№ бригады", "Время"}));
@@ -197,7 +196,7 @@ TEST_P(BadSpinTextTest, RefusedBeforeAnythingChanges) {
   window.spin_text = GetParam().text;
   window.solve_enabled = false;
   try {
-    Button2Click(p, window);
+    Button2Click(p, window, random_, seed_);
     ADD_FAILURE() << "no conversion error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.what(), std::string(GetParam().error));
@@ -209,7 +208,8 @@ TEST_P(BadSpinTextTest, RefusedBeforeAnythingChanges) {
   EXPECT_EQ(window.results.RowCount(), 11);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSpinTextTest, ::testing::ValuesIn(kBadSpinTexts));
+INSTANTIATE_TEST_SUITE_P(Table, BadSpinTextTest, ::testing::ValuesIn(kBadSpinTexts),
+                         testing::PrintedName());
 
 // A read puts its brigade count into the spin edit, and a generate takes it.
 TEST_F(GeneratorTest, GenerateAfterReadTakesTheCountRead) {
@@ -221,7 +221,7 @@ TEST_F(GeneratorTest, GenerateAfterReadTakesTheCountRead) {
   Button3Click(p, window, files);
   window.solve_enabled = false;  // as a solve leaves it
 
-  Button2Click(p, window);
+  Button2Click(p, window, random_, seed_);
   EXPECT_TRUE(window.solve_enabled);
   EXPECT_EQ(p.BrigadeCount, 3);
   EXPECT_GE(p.TaskCount, 3);

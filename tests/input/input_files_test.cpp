@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {
@@ -338,15 +339,35 @@ TEST_P(ReadCommandTest, SolveButtonAndMessages) {
   if (c.workers) files.files[kBrigadeFileName] = *c.workers;
   if (c.jobs) files.files[kTaskFileName] = *c.jobs;
   window.solve_enabled = false;
+  ReadResult result;
   if (c.throws) {
-    EXPECT_THROW(Button3Click(p, window, files), EConvertError);
+    try {
+      Button3Click(p, window, files);
+      ADD_FAILURE() << "no conversion error";
+    } catch (const EFileConvertError& error) {
+      // The error names its file; the files before it were read.
+      const bool in_workers = error.EarlierFiles().empty();
+      EXPECT_EQ(error.FileName(), in_workers ? kBrigadeFileName : kTaskFileName);
+      result.files = error.EarlierFiles();
+    }
   } else {
-    Button3Click(p, window, files);
+    result = Button3Click(p, window, files);
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_EQ(result.files[0].file_name, kBrigadeFileName);
+    EXPECT_EQ(result.files[1].file_name, kTaskFileName);
+    EXPECT_EQ(result.Accepted(), c.enabled_after);
   }
   EXPECT_EQ(window.solve_enabled, c.enabled_after);
   std::vector<ShownMessage> expected;
   for (const std::string& text : c.messages) expected.push_back({text, kCaption});
   EXPECT_EQ(window.messages, expected);
+  // The result holds the message of every file that was stopped, in order.
+  std::vector<ShownMessage> told;
+  for (const FileReadResult& file : result.files) {
+    EXPECT_EQ(file.status == FileReadStatus::kRead, file.message.empty()) << file.file_name;
+    if (!file.message.empty()) told.push_back({file.message, kCaption});
+  }
+  EXPECT_EQ(told, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadCommandTest, ::testing::ValuesIn(kCommandCases),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/instances.h"
 
 namespace brigades {
@@ -22,6 +23,10 @@ struct PenaltyCase {
   double candidate_penalty;  // CandidatePenalty: short below trunc(0.8 * time)
   std::int64_t stored;       // what ComputePenalties keeps
 };
+
+void PrintTo(const PenaltyCase& c, std::ostream* os) {
+  *os << "time " << c.time << " load " << c.load;
+}
 
 class PenaltyTest : public ::testing::TestWithParam<PenaltyCase> {
  protected:
@@ -62,7 +67,8 @@ const PenaltyCase kPenaltyCases[] = {
     {0, 0, 0, 0, 0},
     {0, 1, kExcessCoef, kExcessCoef, kExcessCoef},
 };
-INSTANTIATE_TEST_SUITE_P(Table, PenaltyTest, ::testing::ValuesIn(kPenaltyCases));
+INSTANTIATE_TEST_SUITE_P(Table, PenaltyTest, ::testing::ValuesIn(kPenaltyCases),
+                         testing::PrintedName());
 
 TEST(ComputePenaltiesTest, SumsTheTruncatedPenaltiesOfAllBrigades) {
   TProblem p = testing::MakeInstance({250, 253, 253, 300}, {});

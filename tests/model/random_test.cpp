@@ -3,42 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace brigades {
 namespace {
 
-std::vector<int> Draws(int count, int n) {
+std::vector<int> Draws(Random& random, int count, int n) {
   std::vector<int> values;
-  for (int i = 0; i < count; ++i) values.push_back(RandomBelow(n));
+  for (int i = 0; i < count; ++i) values.push_back(random.Below(n));
   return values;
 }
 
-class RandomTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetRandom(); }
-  void TearDown() override {
-    SetSeedSource({});
-    ResetRandom();
-  }
-};
-
-TEST_F(RandomTest, BelowZeroIsZeroWithoutADraw) {
-  const std::vector<int> fresh = Draws(3, 1000);
-  ResetRandom();
-  EXPECT_EQ(RandomBelow(0), 0);
-  EXPECT_EQ(Draws(3, 1000), fresh);
+TEST(RandomTest, BelowZeroIsZeroWithoutADraw) {
+  Random fresh_random;
+  const std::vector<int> fresh = Draws(fresh_random, 3, 1000);
+  Random random;
+  EXPECT_EQ(random.Below(0), 0);
+  EXPECT_EQ(Draws(random, 3, 1000), fresh);
 }
 
-TEST_F(RandomTest, BelowOneIsZeroAndDrawsOnce) {
-  const std::vector<int> fresh = Draws(3, 1000);
-  ResetRandom();
-  EXPECT_EQ(RandomBelow(1), 0);
-  EXPECT_EQ(Draws(2, 1000), std::vector<int>(fresh.begin() + 1, fresh.end()));
+TEST(RandomTest, BelowOneIsZeroAndDrawsOnce) {
+  Random fresh_random;
+  const std::vector<int> fresh = Draws(fresh_random, 3, 1000);
+  Random random;
+  EXPECT_EQ(random.Below(1), 0);
+  EXPECT_EQ(Draws(random, 2, 1000), std::vector<int>(fresh.begin() + 1, fresh.end()));
 }
 
-TEST_F(RandomTest, DrawsStayBelowTheBoundAndReachBothEnds) {
-  const std::vector<int> values = Draws(2000, 7);
+TEST(RandomTest, DrawsStayBelowTheBoundAndReachBothEnds) {
+  Random random;
+  const std::vector<int> values = Draws(random, 2000, 7);
   int low = 7, high = -1;
   for (int v : values) {
     ASSERT_GE(v, 0);
@@ -50,21 +46,34 @@ TEST_F(RandomTest, DrawsStayBelowTheBoundAndReachBothEnds) {
   EXPECT_EQ(high, 6);
 }
 
-TEST_F(RandomTest, LargestBoundReachesAbove2To30) {
+TEST(RandomTest, LargestBoundReachesAbove2To30) {
   // A 31-bit draw: with 200 draws below 2^31 - 1 one of them lies above 2^30.
+  Random random;
   bool above = false;
-  for (int v : Draws(200, 2147483647)) above = above || v >= (1 << 30);
+  for (int v : Draws(random, 200, 2147483647)) above = above || v >= (1 << 30);
   EXPECT_TRUE(above);
 }
 
-TEST_F(RandomTest, TheSameSeedGivesTheSameSequence) {
-  SetSeedSource([] { return 12345u; });
-  SeedRandom();
-  const std::vector<int> first = Draws(5, 1000);
-  SeedRandom();
-  EXPECT_EQ(Draws(5, 1000), first);
-  ResetRandom();
-  EXPECT_NE(Draws(5, 1000), first);
+TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
+  Random random;
+  random.Seed(12345u);
+  const std::vector<int> first = Draws(random, 5, 1000);
+  random.Seed(12345u);
+  EXPECT_EQ(Draws(random, 5, 1000), first);
+  Random fresh;
+  EXPECT_NE(Draws(fresh, 5, 1000), first);
+  EXPECT_EQ(Random(12345u), Random(12345u));
+}
+
+// A draw is the engine's next value shifted right by one bit, taken modulo n:
+// the first draws of the default state, known from std::mt19937 itself.
+TEST(RandomTest, DrawIsTheEngineValueShiftedRightByOne) {
+  std::mt19937 engine;
+  Random random;
+  for (int i = 0; i < 5; ++i) {
+    const std::uint32_t value = engine();
+    EXPECT_EQ(random.Below(2147483647), static_cast<int>((value >> 1) % 2147483647u));
+  }
 }
 
 }  // namespace

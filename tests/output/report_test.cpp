@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/case_names.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {
@@ -73,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DispersionFormTest,
                                            DispersionCase{0.00123456789, "0.00123457"},
                                            DispersionCase{0.000012345678, "1.23457e-05"},
                                            DispersionCase{0.0000123456, "1.23456e-05"},
-                                           DispersionCase{0.140625, "0.140625"}));
+                                           DispersionCase{0.140625, "0.140625"}),
+                         testing::PrintedName());
 
 TEST(WriteReportTest, ReadOnlyFileIsLeftAsItWas) {
   MemoryFileSystem files;
@@ -125,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{40, ReportStatus::kWriteFailed},  // inside line 2
                       FailureCase{52, ReportStatus::kWriteFailed},  // inside a task line
                       FailureCase{kExampleBytes.size() - 1, ReportStatus::kWriteFailed},
-                      FailureCase{kExampleBytes.size(), ReportStatus::kWritten}));
+                      FailureCase{kExampleBytes.size(), ReportStatus::kWritten}),
+    testing::PrintedName());
 
 struct Cp1251Case {
   const char* utf8;
@@ -140,16 +144,17 @@ TEST_P(Cp1251Test, ConvertsCharacterByCharacter) {
   EXPECT_EQ(Utf8ToCp1251(GetParam().utf8), GetParam().cp1251);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Cp1251Test,
-    ::testing::Values(Cp1251Case{"Disp = 0.5\r\n", "Disp = 0.5\r\n"},
-                      Cp1251Case{"АЯаяЁё№", "\xC0\xDF\xE0\xFF\xA8\xB8\xB9"},
-                      Cp1251Case{"€x", "?x"},             // no Windows-1251 byte of ours
-                      Cp1251Case{"\xFFz", "?z"},          // no UTF-8 lead byte
-                      Cp1251Case{"\xD0", "?"},            // sequence cut off at the end
-                      Cp1251Case{"\xD0z", "?z"},          // lead byte without its continuation
-                      Cp1251Case{"\xE0\x80\xAF", "???"},  // overlong "/"
-                      Cp1251Case{"\xC0\xAF", "??"}));     // overlong "/" in two bytes
+INSTANTIATE_TEST_SUITE_P(Table, Cp1251Test,
+                         ::testing::Values(Cp1251Case{"Disp = 0.5\r\n", "Disp = 0.5\r\n"},
+                                           Cp1251Case{"АЯаяЁё№", "\xC0\xDF\xE0\xFF\xA8\xB8\xB9"},
+                                           Cp1251Case{"€x", "?x"},  // no Windows-1251 byte of ours
+                                           Cp1251Case{"\xFFz", "?z"},  // no UTF-8 lead byte
+                                           Cp1251Case{"\xD0", "?"},  // sequence cut off at the end
+                                           Cp1251Case{"\xD0z",
+                                                      "?z"},  // lead byte without its continuation
+                                           Cp1251Case{"\xE0\x80\xAF", "???"},  // overlong "/"
+                                           Cp1251Case{"\xC0\xAF", "??"}),
+                         testing::PrintedName());  // overlong "/" in two bytes
 
 }  // namespace
 }  // namespace brigades

@@ -9,8 +9,10 @@
 #include "output/report.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/fake_window.h"
 #include "support/instances.h"
+#include "support/memory_file_system.h"
 
 namespace brigades {
 namespace {
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{0.00254123, ",", 5, "0,00254"}, CutCase{0.0031299, ",", 5, "0,00312"},
                       CutCase{0.0000123456789, ",", 5, "1,23456E-5"},  // exponent kept
                       CutCase{0.00005, ",", 5, "5E-5"}, CutCase{-1.25, ",", 1, "-1,2"},
-                      CutCase{1234.5678, ".", 2, "1234.5678"}));  // no comma: uncut
+                      CutCase{1234.5678, ".", 2, "1234.5678"}),
+    testing::PrintedName());  // no comma: uncut
 
 struct SummaryCase {
   double penalty;
@@ -72,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{0, 0, ",", "Сумма штрафов = 0. Дисперсия = 0"},
         SummaryCase{1234.5678, 0.140625, ",", "Сумма штрафов = 1234,56. Дисперсия = 0,14062"},
         SummaryCase{120, 0.0000123456789, ",", "Сумма штрафов = 120. Дисперсия = 1,23456E-5"},
-        SummaryCase{3.6, 0.00254123, ".", "Сумма штрафов = 3.6. Дисперсия = 0.00254123"}));
+        SummaryCase{3.6, 0.00254123, ".", "Сумма штрафов = 3.6. Дисперсия = 0.00254123"}),
+    testing::PrintedName());
 
 struct ShowCase {
   const char* name;
@@ -172,9 +176,26 @@ TEST_P(Button1ClickTest, PresentsTheOutcome) {
     files.read_only[kReportFileName] = true;
   }
 
-  EXPECT_EQ(Button1Click(p, window, files), c.outcome);
+  Random random;
+  const SolveResult result = Button1Click(p, window, files, random);
+  EXPECT_EQ(result.outcome, c.outcome);
 
   EXPECT_EQ(window.messages, c.messages);
+  // The result names every box shown: the summary first when results were shown.
+  std::vector<std::string> told;
+  if (result.ResultsShown()) told.push_back(result.summary);
+  told.insert(told.end(), result.messages.begin(), result.messages.end());
+  std::vector<std::string> shown;
+  for (const ShownMessage& message : window.messages) shown.push_back(message.text);
+  EXPECT_EQ(told, shown);
+  // The table of the result is the one shown, under its header.
+  if (result.ResultsShown()) {
+    std::vector<Row> table = {{"№ бригады", "Время работы", "Задания", "Общее время"}};
+    table.insert(table.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(result.table, table);
+  } else {
+    EXPECT_TRUE(result.table.empty());
+  }
   EXPECT_EQ(window.closed, c.closed);
   EXPECT_FALSE(window.solve_enabled);
   if (c.rows.empty()) {
@@ -229,7 +250,8 @@ TEST(Button1ClickTest, NoDataLeavesTheProblemAlone) {
   p.BestPenalty = 7;
   FakeWindow window;
   MemoryFileSystem files;
-  Button1Click(p, window, files);
+  Random random;
+  Button1Click(p, window, files, random);
   EXPECT_TRUE(p.BestAssign.empty());
   EXPECT_EQ(p.BestPenalty, 7);
   EXPECT_EQ(p.ExcessCoef, 0);
@@ -240,7 +262,8 @@ TEST(Button1ClickTest, ZeroWorkingTimeEscapesWithNothingShown) {
   FakeWindow window;
   window.solve_enabled = true;
   MemoryFileSystem files;
-  EXPECT_THROW(Button1Click(p, window, files), EZeroDivide);
+  Random random;
+  EXPECT_THROW(Button1Click(p, window, files, random), EZeroDivide);
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.solve_enabled);
   EXPECT_EQ(window.results.RowCount(), 11);
@@ -248,12 +271,15 @@ TEST(Button1ClickTest, ZeroWorkingTimeEscapesWithNothingShown) {
   EXPECT_TRUE(files.files.empty());
 }
 
-TEST(Button1ClickTest, CancelledSearchEscapesWithTheButtonEnabled) {
+TEST(Button1ClickTest, CancelledSearchEndsWithTheButtonEnabled) {
   TProblem p = MakeInstance(kBrigades, kTasks);
   FakeWindow window;
   window.solve_enabled = true;
   MemoryFileSystem files;
-  EXPECT_THROW(Button1Click(p, window, files, [](int, int) { return false; }), EAbort);
+  Random random;
+  const SolveResult result = Button1Click(p, window, files, random, [](int, int) { return false; });
+  EXPECT_EQ(result.outcome, SolveOutcome::kCancelled);
+  EXPECT_TRUE(result.messages.empty());
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.solve_enabled);
   EXPECT_TRUE(files.files.empty());

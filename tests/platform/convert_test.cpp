@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "support/case_names.h"
 
 namespace brigades {
 namespace {
@@ -13,6 +14,8 @@ struct FloatCase {
   double value;
   const char* text;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os) { *os << c.text; }
 
 class FloatToStrTest : public ::testing::TestWithParam<FloatCase> {};
 
@@ -38,7 +41,8 @@ const FloatCase kFloatCases[] = {
     {0.1 + 0.2, "0,3"},                   // 0.30000000000000004 rounds to 15 digits
     {2147483647.0, "2147483647"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, FloatToStrTest, ::testing::ValuesIn(kFloatCases));
+INSTANTIATE_TEST_SUITE_P(Table, FloatToStrTest, ::testing::ValuesIn(kFloatCases),
+                         testing::PrintedName());
 
 TEST(FloatToStrTest, UsesTheGivenSeparator) {
   EXPECT_EQ(FloatToStr(12.6, "."), "12.6");
@@ -62,12 +66,15 @@ const FloatCase kGeneral6Cases[] = {
     {123456.0, "123456"},
     {1234567.0, "1.23457e+06"},
 };
-INSTANTIATE_TEST_SUITE_P(Table, FormatGeneral6Test, ::testing::ValuesIn(kGeneral6Cases));
+INSTANTIATE_TEST_SUITE_P(Table, FormatGeneral6Test, ::testing::ValuesIn(kGeneral6Cases),
+                         testing::PrintedName());
 
 struct IntCase {
   const char* text;
   int value;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.text; }
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -84,7 +91,8 @@ const IntCase kIntCases[] = {
     {"2147483647", std::numeric_limits<int>::max()},
     {"-2147483648", std::numeric_limits<int>::min()},
 };
-INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, ::testing::ValuesIn(kIntCases));
+INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, ::testing::ValuesIn(kIntCases),
+                         testing::PrintedName());
 
 class StrToIntRejectTest : public ::testing::TestWithParam<const char*> {};
 
@@ -100,7 +108,8 @@ TEST_P(StrToIntRejectTest, NamesTheText) {
 INSTANTIATE_TEST_SUITE_P(Table, StrToIntRejectTest,
                          ::testing::Values("", "-", "2147483648", "-2147483649",
                                            "99999999999999999999", "1 ", " 1", "1,5", "abc",
-                                           "1E15"));
+                                           "1E15"),
+                         testing::PrintedName());
 
 TEST(StrToFloatTest, ReadsNumbersWithTheGivenSeparator) {
   EXPECT_EQ(StrToFloat("123", ","), 123.0);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/memory_file_system.h"
+
 namespace brigades {
 namespace {
 

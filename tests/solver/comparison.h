@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,27 +13,27 @@
 #include "model/problem.h"
 #include "model/random.h"
 #include "platform/errors.h"
+#include "solver/find_solution.h"
 
 namespace brigades::testing {
 
 struct Outcome {
   TProblem record;
-  bool solved = false;
-  std::string error;    // type and message of the exception, if any
-  std::mt19937 random;  // the generator afterwards
+  SolveStatus status = SolveStatus::kUnsolvable;
+  std::string error;  // type and message of the exception, if any
+  Random random;      // the generator afterwards
 };
 
+// `search(record, random)` returns a SolveStatus; the generator starts in its
+// default state.
 template <class Search>
 Outcome RunSearch(const TProblem& instance, Search search) {
-  Outcome outcome{instance, false, "", {}};
-  ResetRandom();
+  Outcome outcome{instance, SolveStatus::kUnsolvable, "", {}};
   try {
-    outcome.solved = search(outcome.record);
+    outcome.status = search(outcome.record, outcome.random);
   } catch (const Exception& e) {
     outcome.error = std::string(typeid(e).name()) + ": " + e.what();
   }
-  outcome.random = RandomState();
-  ResetRandom();
   return outcome;
 }
 
@@ -56,7 +55,7 @@ inline void ExpectSameWorkingState(const TProblem& fast, const TProblem& referen
 inline void ExpectSameOutcome(const Outcome& fast, const Outcome& reference) {
   const TProblem& f = fast.record;
   const TProblem& r = reference.record;
-  EXPECT_EQ(fast.solved, reference.solved);
+  EXPECT_EQ(fast.status, reference.status);
   EXPECT_EQ(fast.error, reference.error);
   EXPECT_EQ(f.BestAssign, r.BestAssign);
   EXPECT_EQ(Bits(f.BestPenalty), Bits(r.BestPenalty));

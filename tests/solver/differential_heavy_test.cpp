@@ -31,10 +31,11 @@ class HeavySearchTest : public ::testing::TestWithParam<HeavyCase> {};
 
 TEST_P(HeavySearchTest, SameResultAsTheLiteralSearch) {
   const TProblem& instance = GetParam().instance;
-  const Outcome reference =
-      RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
-  const Outcome fast = RunSearch(instance, [](TProblem& p) { return FindSolution(p); });
-  ASSERT_TRUE(reference.solved);
+  const Outcome reference = RunSearch(
+      instance, [](TProblem& p, Random& r) { return reference::ReferenceFindSolution(p, r); });
+  const Outcome fast =
+      RunSearch(instance, [](TProblem& p, Random& r) { return FindSolution(p, r); });
+  ASSERT_EQ(reference.status, SolveStatus::kSolved);
   ExpectSameOutcome(fast, reference);
 }
 

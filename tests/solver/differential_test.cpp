@@ -115,9 +115,10 @@ TEST_P(SearchTest, SameResultAsTheLiteralSearch) {
   for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const TProblem instance = GetParam().Make(seed);
-    const Outcome reference =
-        RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
-    const Outcome fast = RunSearch(instance, [](TProblem& p) { return FindSolution(p); });
+    const Outcome reference = RunSearch(
+        instance, [](TProblem& p, Random& r) { return reference::ReferenceFindSolution(p, r); });
+    const Outcome fast =
+        RunSearch(instance, [](TProblem& p, Random& r) { return FindSolution(p, r); });
     ExpectSameOutcome(fast, reference);
   }
 }
@@ -126,15 +127,16 @@ INSTANTIATE_TEST_SUITE_P(Table, SearchTest, ::testing::ValuesIn(kInstances), Cas
 
 TEST(SearchOptionsTest, ThreadsAndTablesDoNotChangeTheResult) {
   const TProblem instance = FileLike({10, 45, {201, 253, 260}, {20, 25, 30, 35}}, 7);
-  const Outcome reference =
-      RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+  const Outcome reference = RunSearch(
+      instance, [](TProblem& p, Random& r) { return reference::ReferenceFindSolution(p, r); });
   for (int threads : {1, 2, 3, 7}) {
     for (bool tables : {true, false}) {
       SCOPED_TRACE(std::to_string(threads) +
                    (tables ? " threads with tables" : " threads scanning"));
       const SearchOptions options{threads, tables};
       ExpectSameOutcome(
-          RunSearch(instance, [&](TProblem& p) { return FindSolution(p, {}, options); }),
+          RunSearch(instance,
+                    [&](TProblem& p, Random& r) { return FindSolution(p, r, {}, options); }),
           reference);
     }
   }
@@ -145,14 +147,16 @@ TEST(SearchOptionsTest, ThreadsAndTablesDoNotChangeTheResult) {
 // that start drew, however many starts the workers had run ahead.
 TEST(SearchFailureTest, WorkingTimeZeroFailsAtTheSameStart) {
   const TProblem instance = FileLike({6, 20, {0, 40, 45}, {5, 9, 12}}, 3);
-  const Outcome reference =
-      RunSearch(instance, [](TProblem& p) { return reference::ReferenceFindSolution(p); });
+  const Outcome reference = RunSearch(
+      instance, [](TProblem& p, Random& r) { return reference::ReferenceFindSolution(p, r); });
   ASSERT_NE(reference.error.find("Деление на ноль"), std::string::npos);
   for (int threads : {1, 2, 4}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     const SearchOptions options{threads, true};
     ExpectSameOutcome(
-        RunSearch(instance, [&](TProblem& p) { return FindSolution(p, {}, options); }), reference);
+        RunSearch(instance,
+                  [&](TProblem& p, Random& r) { return FindSolution(p, r, {}, options); }),
+        reference);
   }
 }
 
@@ -162,11 +166,13 @@ TEST(SearchFailureTest, StopLeavesTheStateOfTheStartsDone) {
   for (int stop_after : {1, 4, total}) {
     SCOPED_TRACE("stopped after " + std::to_string(stop_after));
     auto progress = [stop_after](int done, int) { return done < stop_after; };
-    const Outcome reference = RunSearch(
-        instance, [&](TProblem& p) { return reference::ReferenceFindSolution(p, progress); });
-    ASSERT_NE(reference.error.find("Операция прервана"), std::string::npos);
-    ExpectSameOutcome(RunSearch(instance, [&](TProblem& p) { return FindSolution(p, progress); }),
-                      reference);
+    const Outcome reference = RunSearch(instance, [&](TProblem& p, Random& r) {
+      return reference::ReferenceFindSolution(p, r, progress);
+    });
+    ASSERT_EQ(reference.status, SolveStatus::kCancelled);
+    ExpectSameOutcome(
+        RunSearch(instance, [&](TProblem& p, Random& r) { return FindSolution(p, r, progress); }),
+        reference);
   }
 }
 

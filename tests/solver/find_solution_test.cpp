@@ -9,6 +9,7 @@
 
 #include "model/random.h"
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "support/instances.h"
 
 namespace brigades {
@@ -16,13 +17,17 @@ namespace {
 
 class FindSolutionTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetRandom(); }
-  void TearDown() override { ResetRandom(); }
+  // Whether the search ran every start, drawing from the test's generator.
+  bool Solved(TProblem& p, const SearchProgress& progress = {}) {
+    return FindSolution(p, random_, progress) == SolveStatus::kSolved;
+  }
+
+  Random random_;
 };
 
 TEST_F(FindSolutionTest, StatisticsTakeTheFirstMaximum) {
   TProblem p = testing::MakeInstance({300, 300}, {50, 70, 70});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.TotalTaskTime, 190);
   EXPECT_EQ(p.MaxTaskTime, 70);
   EXPECT_EQ(p.MaxTaskIndex, 1);
@@ -40,13 +45,17 @@ struct FeasibilityCase {
   double best_penalty;
 };
 
+void PrintTo(const FeasibilityCase& c, std::ostream* os) {
+  *os << "tasks " << ::testing::PrintToString(c.task_times);
+}
+
 class FeasibilityTest : public FindSolutionTest,
                         public ::testing::WithParamInterface<FeasibilityCase> {};
 
 TEST_P(FeasibilityTest, TasksMayFillAllWorkingTimeButNoMore) {
   TProblem p = testing::MakeInstance({100, 50}, GetParam().task_times);
   p.BestAssign = {1, 1};  // left by an earlier solve
-  EXPECT_EQ(FindSolution(p), GetParam().solvable);
+  EXPECT_EQ(Solved(p), GetParam().solvable);
   EXPECT_EQ(p.TotalBrigadeTime, 150);
   if (GetParam().solvable) {
     EXPECT_EQ(p.BestPenalty, GetParam().best_penalty);
@@ -61,11 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FeasibilityTest,
                          ::testing::Values(FeasibilityCase{{80, 40}, true, 0},
                                            // 10 units beyond brigade 2's time cost 10 * 150.
                                            FeasibilityCase{{90, 60}, true, 1500},
-                                           FeasibilityCase{{90, 61}, false, 0}));
+                                           FeasibilityCase{{90, 61}, false, 0}),
+                         testing::PrintedName());
 
 TEST_F(FindSolutionTest, DurationsAllZeroKeepTheInitialBound) {
   TProblem p = testing::MakeInstance({100, 200}, {0, 0, 0});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.BestAssign, (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(p.BestPenalty, 0.0);
   EXPECT_EQ(p.BestDispersion, 0.0);
@@ -75,7 +85,7 @@ TEST_F(FindSolutionTest, DurationsAllZeroKeepTheInitialBound) {
 TEST_F(FindSolutionTest, SingleBrigadeRunsTheFirstFamilyOnly) {
   TProblem p = testing::MakeInstance({100}, {30, 40});
   std::vector<std::pair<int, int>> calls;
-  ASSERT_TRUE(FindSolution(p, [&](int done, int total) {
+  ASSERT_TRUE(Solved(p, [&](int done, int total) {
     calls.emplace_back(done, total);
     return true;
   }));
@@ -90,7 +100,7 @@ TEST_F(FindSolutionTest, SingleBrigadeRunsTheFirstFamilyOnly) {
 // the first brigade of the largest working time; no move helps (16 either way).
 TEST_F(FindSolutionTest, SmallerDispersionWinsAmongEqualPenalties) {
   TProblem p = testing::MakeInstance({10, 20}, {8});
-  ASSERT_TRUE(FindSolution(p));
+  ASSERT_TRUE(Solved(p));
   EXPECT_EQ(p.BestAssign, (std::vector<int>{1}));  // relative loads 0, 0.4 beat 0.8, 0
   EXPECT_EQ(p.BestPenalty, 16.0);
   EXPECT_DOUBLE_EQ(p.BestDispersion, 0.04);
@@ -99,7 +109,7 @@ TEST_F(FindSolutionTest, SmallerDispersionWinsAmongEqualPenalties) {
 TEST_F(FindSolutionTest, EarlierStartStaysOnEqualPenaltyAndDispersion) {
   TProblem p = testing::MakeInstance({10, 10}, {8});
   std::vector<std::vector<int>> best_after;  // BestAssign after each start
-  ASSERT_TRUE(FindSolution(p, [&](int done, int) {
+  ASSERT_TRUE(Solved(p, [&](int done, int) {
     if (static_cast<int>(best_after.size()) < done) best_after.push_back(p.BestAssign);
     return true;
   }));
@@ -108,23 +118,39 @@ TEST_F(FindSolutionTest, EarlierStartStaysOnEqualPenaltyAndDispersion) {
   EXPECT_EQ(p.BestPenalty, 8.0);
 }
 
-TEST_F(FindSolutionTest, StopsWithEAbortWhenProgressSaysSo) {
+TEST_F(FindSolutionTest, StopsCancelledWhenProgressSaysSo) {
   TProblem p = testing::MakeInstance({100, 100, 100}, {60, 70, 80, 90});
   int calls = 0;
-  EXPECT_THROW(FindSolution(p,
-                            [&](int, int total) {
-                              EXPECT_EQ(total, 7);
-                              ++calls;
-                              return false;
-                            }),
-               EAbort);
+  EXPECT_EQ(FindSolution(p, random_,
+                         [&](int, int total) {
+                           EXPECT_EQ(total, 7);
+                           ++calls;
+                           return false;
+                         }),
+            SolveStatus::kCancelled);
   EXPECT_EQ(calls, 1);
+}
+
+// The contract on its own: instance in, solution out, as the record gets it.
+TEST_F(FindSolutionTest, SolveGivesWhatTheRecordGets) {
+  TProblem p = testing::MakeInstance({300, 200, 250}, {50, 70, 70, 90, 40, 60});
+  ASSERT_TRUE(Solved(p));
+  Random random;
+  const Solution solution = Solve({p.TaskTime, p.BrigadeTime}, random);
+  EXPECT_EQ(solution.status, SolveStatus::kSolved);
+  EXPECT_EQ(solution.assign, p.BestAssign);
+  EXPECT_EQ(solution.penalty, p.BestPenalty);
+  EXPECT_EQ(solution.dispersion, p.BestDispersion);
+  EXPECT_EQ(solution.excess_coef, p.ExcessCoef);
+  EXPECT_TRUE(random == random_) << "the two searches drew differently";
+  Random unused;
+  EXPECT_EQ(Solve({{90, 61}, {100, 50}}, unused).status, SolveStatus::kUnsolvable);
 }
 
 TEST_F(FindSolutionTest, ProgressCountsUpToAllStarts) {
   TProblem p = testing::MakeInstance({100, 100, 100}, {60, 70, 80, 90});
   int last_done = 0;
-  ASSERT_TRUE(FindSolution(p, [&](int done, int total) {
+  ASSERT_TRUE(Solved(p, [&](int done, int total) {
     EXPECT_EQ(total, 7);
     EXPECT_GE(done, last_done);
     last_done = done;
@@ -136,7 +162,7 @@ TEST_F(FindSolutionTest, ProgressCountsUpToAllStarts) {
 TEST_F(FindSolutionTest, WorkingTimeZeroFailsAtTheDispersion) {
   TProblem p = testing::MakeInstance({100, 0, 0}, {50});
   try {
-    FindSolution(p);
+    Solved(p);
     FAIL() << "no error";
   } catch (const EZeroDivide& e) {
     EXPECT_STREQ(e.what(), "Деление на ноль: время работы бригады 2 равно 0");
@@ -150,6 +176,11 @@ struct HugeCase {
   double best_penalty;  // when it does not
 };
 
+void PrintTo(const HugeCase& c, std::ostream* os) {
+  *os << "brigades " << ::testing::PrintToString(c.brigade_times) << " tasks "
+      << ::testing::PrintToString(c.task_times);
+}
+
 class HugeTotalsTest : public FindSolutionTest, public ::testing::WithParamInterface<HugeCase> {};
 
 TEST_P(HugeTotalsTest, ExactOrRefused) {
@@ -157,7 +188,7 @@ TEST_P(HugeTotalsTest, ExactOrRefused) {
   TProblem p = testing::MakeInstance(c.brigade_times, c.task_times);
   if (c.overflows) {
     try {
-      FindSolution(p);
+      Solved(p);
       FAIL() << "no error";
     } catch (const EOverflow& e) {
       EXPECT_STREQ(e.what(),
@@ -165,7 +196,7 @@ TEST_P(HugeTotalsTest, ExactOrRefused) {
                    "суммарное время заданий превышает допустимое значение");
     }
   } else {
-    ASSERT_TRUE(FindSolution(p));
+    ASSERT_TRUE(Solved(p));
     EXPECT_EQ(p.BestPenalty, c.best_penalty);
   }
 }
@@ -178,13 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Each brigade holds one task exactly at 80 %; 32-bit products would overflow.
         HugeCase{{50000, 50000}, {40000, 40000}, false, 0.0},
         HugeCase{{2147483647, 2147483647}, {3000000}, true, 0},
-        HugeCase{{2000000000, 2000000000}, {1000000000, 999999999}, true, 0}));
+        HugeCase{{2000000000, 2000000000}, {1000000000, 999999999}, true, 0}),
+    testing::PrintedName());
 
 struct DispersionCase {
   std::vector<int> task_times;
   std::vector<double> rel_load;
   double dispersion;
 };
+
+void PrintTo(const DispersionCase& c, std::ostream* os) {
+  *os << "tasks " << ::testing::PrintToString(c.task_times);
+}
 
 class ComputeDispersionTest : public ::testing::TestWithParam<DispersionCase> {};
 
@@ -199,7 +235,8 @@ TEST_P(ComputeDispersionTest, PopulationVarianceOfRelativeLoads) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ComputeDispersionTest,
                          ::testing::Values(DispersionCase{{5, 10}, {0.5, 0.5}, 0.0},
-                                           DispersionCase{{10, 5}, {1.0, 0.25}, 0.140625}));
+                                           DispersionCase{{10, 5}, {1.0, 0.25}, 0.140625}),
+                         testing::PrintedName());
 
 struct SeedCase {
   int brigades;
@@ -207,6 +244,10 @@ struct SeedCase {
   int task;
   int brigade;
 };
+
+void PrintTo(const SeedCase& c, std::ostream* os) {
+  *os << "N" << c.brigades << " M" << c.tasks << " task " << c.task << " on " << c.brigade;
+}
 
 class SeedAssignmentTest : public FindSolutionTest, public ::testing::WithParamInterface<SeedCase> {
  protected:
@@ -228,10 +269,10 @@ class SeedAssignmentTest : public FindSolutionTest, public ::testing::WithParamI
 TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
   const SeedCase& c = GetParam();
   std::vector<int> draws;
-  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(RandomBelow(c.brigades));
-  ResetRandom();
+  Random ahead;
+  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(ahead.Below(c.brigades));
   TProblem p = Instance();
-  SeedAssignment(p, c.task, c.brigade);
+  SeedAssignment(p, c.task, c.brigade, random_);
   std::vector<int> expected = draws;
   expected.insert(expected.begin() + c.task, c.brigade);
   EXPECT_EQ(p.Assign, expected);
@@ -241,21 +282,20 @@ TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
 TEST_P(SeedAssignmentTest, ExceptLeavesTheTaskAloneOnTheBrigade) {
   const SeedCase& c = GetParam();
   for (int seed = 1; seed <= 20; ++seed) {
-    SetSeedSource([seed] { return static_cast<std::uint32_t>(seed); });
-    SeedRandom();
+    random_.Seed(static_cast<std::uint32_t>(seed));
     TProblem p = Instance();
-    SeedAssignmentExcept(p, c.task, c.brigade);
+    SeedAssignmentExcept(p, c.task, c.brigade, random_);
     for (int t = 0; t < c.tasks; ++t) {
       EXPECT_EQ(p.Assign[t] == c.brigade, t == c.task) << "seed " << seed << ", task " << t;
     }
     EXPECT_EQ(p.Load, LoadsOf(p));
   }
-  SetSeedSource({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SeedAssignmentTest,
                          ::testing::Values(SeedCase{2, 5, 0, 0}, SeedCase{2, 5, 4, 1},
-                                           SeedCase{5, 12, 7, 3}, SeedCase{3, 1, 0, 2}));
+                                           SeedCase{5, 12, 7, 3}, SeedCase{3, 1, 0, 2}),
+                         testing::PrintedName());
 
 }  // namespace
 }  // namespace brigades

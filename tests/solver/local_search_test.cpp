@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct DescentCase {
   double total;                   // TotalPenalty after LocalSearch
   std::vector<std::int64_t> penalty;
 };
+
+void PrintTo(const DescentCase& c, std::ostream* os) { *os << c.name; }
 
 class LocalSearchTest : public ::testing::TestWithParam<DescentCase> {};
 

@@ -70,9 +70,10 @@ double OldPair(const TProblem& p, int a, int b) {
 
 }  // namespace
 
-bool ReferenceFindSolution(TProblem& p, const std::function<bool(int, int)>& progress) {
+SolveStatus ReferenceFindSolution(TProblem& p, Random& random,
+                                  const std::function<bool(int, int)>& progress) {
   ComputeStatistics(p);
-  if (p.TotalTaskTime > p.TotalBrigadeTime) return false;
+  if (p.TotalTaskTime > p.TotalBrigadeTime) return SolveStatus::kUnsolvable;
   p.ShortageCoef = 1;
   p.ExcessCoef = p.TotalBrigadeTime * p.ShortageCoef;
   RequireExactArithmetic(p);
@@ -86,44 +87,45 @@ bool ReferenceFindSolution(TProblem& p, const std::function<bool(int, int)>& pro
   // With one brigade no task can be kept off it: the second family has no start.
   const int total = p.BrigadeCount + (p.BrigadeCount >= 2 ? p.TaskCount : 0);
   int done = 0;
-  auto report = [&] {
+  // false when the caller asked to stop
+  auto go_on = [&] {
     ++done;
-    if (progress && !progress(done, total)) throw EAbort();
+    return !progress || progress(done, total);
   };
   for (int f = 0; f < p.BrigadeCount; ++f) {
-    ReferenceSeedAssignment(p, p.MaxTaskIndex, f);
+    ReferenceSeedAssignment(p, p.MaxTaskIndex, f, random);
     ComputePenalties(p);
     ReferenceLocalSearch(p);
     Accept(p);
-    report();
+    if (!go_on()) return SolveStatus::kCancelled;
   }
   if (p.BrigadeCount >= 2) {
     for (int t = 0; t < p.TaskCount; ++t) {
-      ReferenceSeedAssignmentExcept(p, t, p.MaxBrigadeIndex);
+      ReferenceSeedAssignmentExcept(p, t, p.MaxBrigadeIndex, random);
       ComputePenalties(p);
       ReferenceLocalSearch(p);
       Accept(p);
-      report();
+      if (!go_on()) return SolveStatus::kCancelled;
     }
   }
-  return true;
+  return SolveStatus::kSolved;
 }
 
-void ReferenceSeedAssignment(TProblem& p, int task, int brigade) {
+void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random) {
   for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
-    if (i != task) AssignTask(p, i, RandomBelow(p.BrigadeCount));
+    if (i != task) AssignTask(p, i, random.Below(p.BrigadeCount));
   }
 }
 
-void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade) {
+void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random) {
   for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
     if (i == task) continue;
-    int r = RandomBelow(p.BrigadeCount);
-    while (r == brigade) r = RandomBelow(p.BrigadeCount);
+    int r = random.Below(p.BrigadeCount);
+    while (r == brigade) r = random.Below(p.BrigadeCount);
     AssignTask(p, i, r);
   }
 }

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "model/problem.h"
+#include "model/random.h"
+#include "solver/find_solution.h"
 
 namespace brigades::reference {
 
@@ -15,11 +17,12 @@ namespace brigades::reference {
 // task alone on the first brigade of the largest working time (none when
 // N = 1), acceptance by total penalty, then dispersion, then start order.
 // Throws EOverflow and EZeroDivide at the same points as FindSolution, and
-// EAbort once `progress`, told after each start, returns false.
-bool ReferenceFindSolution(TProblem& p, const std::function<bool(int, int)>& progress = {});
+// returns kCancelled once `progress`, told after each start, returns false.
+SolveStatus ReferenceFindSolution(TProblem& p, Random& random,
+                                  const std::function<bool(int, int)>& progress = {});
 
-void ReferenceSeedAssignment(TProblem& p, int task, int brigade);
-void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade);
+void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random);
+void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random);
 void ReferenceComputeDispersion(TProblem& p);
 
 void ReferenceMovePass(TProblem& p);

@@ -24,7 +24,6 @@
 
 #include "modal_answerer.h"
 #include "model/problem.h"
-#include "model/random.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
 #include "ui/bar_chart.h"
@@ -58,7 +57,6 @@ class MainWindowTest : public ::testing::Test {
     old_dir_ = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     ResetProblem(Problem());
-    ResetRandom();
     form_ = std::make_unique<Tfr>();
     form_->show();
     form_->activateWindow();

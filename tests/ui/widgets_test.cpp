@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "platform/errors.h"
+#include "support/case_names.h"
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
@@ -77,7 +78,8 @@ const TypedCase kTypedCases[] = {
     {"150", "100"}, {"3", "5"}, {"42", "42"}, {"100", "100"}, {"5", "5"},
     {"abc", "5"},   {"", "5"},  {"-20", "5"}, {"4,5", "5"},   {"99999999999999999999", "100"},
 };
-INSTANTIATE_TEST_SUITE_P(Texts, SpinEditTypedTest, ::testing::ValuesIn(kTypedCases));
+INSTANTIATE_TEST_SUITE_P(Texts, SpinEditTypedTest, ::testing::ValuesIn(kTypedCases),
+                         testing::PrintedName());
 
 struct StepCase {
   const char* start;
@@ -103,7 +105,8 @@ const StepCase kStepCases[] = {
     {"100", Qt::Key_Up, "100"},
     {"5", Qt::Key_Down, "5"},
 };
-INSTANTIATE_TEST_SUITE_P(Keys, SpinEditStepTest, ::testing::ValuesIn(kStepCases));
+INSTANTIATE_TEST_SUITE_P(Keys, SpinEditStepTest, ::testing::ValuesIn(kStepCases),
+                         testing::PrintedName());
 
 TEST_F(SpinEditTest, UpArrowButtonStepsTheValue) {
   QTest::mouseClick(spin_, Qt::LeftButton, Qt::NoModifier, UpArrow());

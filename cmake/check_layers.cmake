@@ -1,0 +1,51 @@
+# Fails when a source under SOURCE_DIR includes against the layers:
+# a core folder including a Qt header, or a folder including one of a higher
+# layer (or, at the front ends' level, the other front end).
+#   cmake -DSOURCE_DIR=<src> -P check_layers.cmake
+# Folders not listed are not checked.
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+# Layer of each folder; 0 .. 3 are the core.
+set(rank_platform 0)
+set(rank_model 1)
+set(rank_solver 2)
+set(rank_input 3)
+set(rank_output 3)
+set(rank_assess 3)
+set(rank_cli 4)
+set(rank_ui 4)
+set(core_top 3)
+
+set(violations "")
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  if(NOT DEFINED rank_${folder})
+    continue()
+  endif()
+  set(rank ${rank_${folder}})
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>" AND rank LESS_EQUAL core_top)
+      list(APPEND violations "${source}: a Qt header in the core: ${line}")
+    elseif(line MATCHES "\"([^/\"]+)/[^\"]*\"")
+      set(target ${CMAKE_MATCH_1})
+      if(NOT DEFINED rank_${target} OR target STREQUAL folder)
+        continue()
+      endif()
+      set(target_rank ${rank_${target}})
+      if(target_rank GREATER rank OR (target_rank EQUAL rank AND rank GREATER core_top))
+        list(APPEND violations "${source}: includes a higher layer: ${line}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "Includes against the layers:\n${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "Layers kept in ${count} sources under ${SOURCE_DIR}")

@@ -1,0 +1,2 @@
+// A base source reaching up into the search.
+#include "solver/find_solution.h"

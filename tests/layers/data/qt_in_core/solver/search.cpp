@@ -1,0 +1,2 @@
+// A core source that must not build against Qt.
+#include <QString>
