@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds the main tree in build/.
+# Configures and builds the whole tree (program, tests, benchmark) in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
