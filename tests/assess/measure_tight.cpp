@@ -1,0 +1,82 @@
+// Measures the exact search on tight instances: for each, the penalty of the
+// multi-start search's plan, the penalty after the exact search, the lower
+// bound, whether optimality is proven, and the times. Prints a Markdown table.
+//
+// Usage: assess-measure-tight [count [first_seed [time_limit_seconds]]]
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assess/improve.h"
+#include "assess/lower_bound.h"
+#include "tight_instances.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const char* StopName(brigades::assess::StopReason reason) {
+  switch (reason) {
+    case brigades::assess::StopReason::kProved:
+      return "proved";
+    case brigades::assess::StopReason::kTimeLimit:
+      return "time limit";
+    case brigades::assess::StopReason::kWorkLimit:
+      return "work limit";
+    case brigades::assess::StopReason::kCancelled:
+      return "cancelled";
+  }
+  return "?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace brigades;
+  const int count = argc > 1 ? std::atoi(argv[1]) : 30;
+  const std::uint64_t first_seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  assess::ImproveOptions options;
+  if (argc > 3) options.time_limit_seconds = std::atof(argv[3]);
+
+  std::printf(
+      "| seed | N | M | load %% | search tracked | search plan | improved | bound | "
+      "stop | solve s | improve s |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
+    // Sizes and shares spread over 15 .. 50 brigades and 95 .. 99.5 % load.
+    const int brigades = 15 + static_cast<int>((seed * 7919) % 36);
+    const double share = 0.95 + 0.045 * static_cast<double>((seed * 104729) % 1000) / 999.0;
+    const testing::TightInstance tight = testing::MakeTightInstance(seed, brigades, share);
+    const assess::Instance& instance = tight.instance;
+    std::int64_t times = 0;
+    std::int64_t durations = 0;
+    for (int t : instance.brigade_times) times += t;
+    for (int d : instance.task_times) durations += d;
+
+    const Clock::time_point solve_start = Clock::now();
+    const testing::SearchPlan plan = testing::SolveAsTheSolveDoes(instance);
+    const double solve_seconds = SecondsSince(solve_start);
+    const std::int64_t plan_penalty = assess::AssessPlan(instance, plan.assign).penalty;
+
+    const Clock::time_point improve_start = Clock::now();
+    const assess::ImproveResult result = assess::Improve(instance, plan.assign, options);
+    const double improve_seconds = SecondsSince(improve_start);
+
+    std::printf("| %llu | %zu | %zu | %.2f | %.15g | %lld | %lld | %lld | %s | %.2f | %.3f |\n",
+                static_cast<unsigned long long>(seed), instance.brigade_times.size(),
+                instance.task_times.size(), 100.0 * static_cast<double>(durations) / times,
+                plan.tracked_penalty, static_cast<long long>(plan_penalty),
+                static_cast<long long>(result.penalty), static_cast<long long>(result.bound.value),
+                StopName(result.stop), solve_seconds, improve_seconds);
+    std::fflush(stdout);
+  }
+  return 0;
+}
