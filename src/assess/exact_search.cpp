@@ -45,9 +45,9 @@ bool Watch::CheckClock() {
   return false;
 }
 
-BranchAndBound::BranchAndBound(const Instance& instance, Watch& watch)
+BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch)
     : watch_(watch),
-      excess_coef_(ExcessCoefOf(instance)),
+      excess_coef_(excess_coef),
       sums_(*std::max_element(instance.brigade_times.begin(), instance.brigade_times.end())) {
   const std::size_t n = instance.brigade_times.size();
   order_.resize(n);
@@ -84,11 +84,14 @@ BranchAndBound::BranchAndBound(const Instance& instance, Watch& watch)
   best_assign_.assign(instance.task_times.size(), 0);
 }
 
-bool BranchAndBound::Run(std::int64_t incumbent, std::int64_t floor) {
+bool BranchAndBound::Run(std::int64_t incumbent, std::int64_t floor, std::int64_t work_budget) {
   best_ = incumbent;
   floor_ = floor;
   found_ = false;
   reached_floor_ = false;
+  work_budget_ = work_budget;
+  work_ = 0;
+  out_of_budget_ = false;
   remaining_.clear();
   remaining_total_ = 0;
   for (std::size_t k = 0; k < values_.size(); ++k) {
@@ -97,7 +100,7 @@ bool BranchAndBound::Run(std::int64_t incumbent, std::int64_t floor) {
   }
   picks_.clear();
   if (best_ > floor_ && RestBound(0) < best_) Fill(0, 0);
-  return !watch_.stopped();
+  return !watch_.stopped() && !out_of_budget_;
 }
 
 void BranchAndBound::Take(std::size_t value, int count) {
@@ -144,7 +147,7 @@ void BranchAndBound::Fill(std::size_t level, std::int64_t penalty) {
 // so that fuller subsets come first.
 void BranchAndBound::Extend(std::size_t level, std::size_t from, std::int64_t load,
                             std::int64_t cap, std::int64_t min_load, std::int64_t penalty) {
-  if (watch_.Tick() || reached_floor_) return;
+  if (Tick() || reached_floor_) return;
   const std::vector<std::int64_t>& suffix = suffix_[level];
   for (std::size_t k = from; k < values_.size(); ++k) {
     if (load + suffix[k] < min_load) break;
@@ -206,6 +209,125 @@ void BranchAndBound::Record(std::int64_t penalty) {
     }
   }
   for (int task : zero_tasks_) best_assign_[static_cast<std::size_t>(task)] = order_[0];
+}
+
+namespace {
+
+// Steps the branch and bound may take to repair one neighbourhood.
+constexpr std::int64_t kRepairBudget = 20000;
+// Neighbourhoods of this many brigades are tried first, and grown by one
+// after kTriesPerSize failures in a row, up to kLargestNeighbourhood.
+constexpr int kSmallestNeighbourhood = 3;
+constexpr int kLargestNeighbourhood = 10;
+constexpr int kTriesPerSize = 20;
+
+// splitmix64: a small generator whose sequence is the same everywhere.
+std::uint64_t NextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+NeighbourhoodSearch::NeighbourhoodSearch(const Instance& instance, std::vector<int> assign,
+                                         Watch& watch)
+    : instance_(instance),
+      assign_(std::move(assign)),
+      watch_(watch),
+      excess_coef_(ExcessCoefOf(instance)),
+      loads_(LoadsOf(instance, assign_)),
+      penalty_(PenaltyOfLoads(instance.brigade_times, loads_, excess_coef_)),
+      random_(0x5eed) {}
+
+void NeighbourhoodSearch::Run(std::int64_t floor, int patience) {
+  const auto brigades = static_cast<int>(loads_.size());
+  const int largest = std::min(brigades, kLargestNeighbourhood);
+  int size = std::min(brigades, kSmallestNeighbourhood);
+  int failures = 0;
+  int failures_at_largest = 0;
+  while (penalty_ > floor && !watch_.stopped() && failures_at_largest < patience) {
+    if (Repair(DrawBrigades(size))) {
+      failures = 0;
+      failures_at_largest = 0;
+      size = std::min(brigades, kSmallestNeighbourhood);
+      continue;
+    }
+    if (size == largest) {
+      ++failures_at_largest;
+    } else if (++failures == kTriesPerSize) {
+      failures = 0;
+      ++size;
+    }
+  }
+}
+
+// A brigade that pays a penalty, in turn, and others drawn at random; half
+// of them from those with time to spare, as the penalty is mostly excess
+// that has to go somewhere.
+std::vector<int> NeighbourhoodSearch::DrawBrigades(int size) {
+  std::vector<int> paying;
+  std::vector<int> spare;
+  for (std::size_t b = 0; b < loads_.size(); ++b) {
+    const int time = instance_.brigade_times[b];
+    if (StoredPenalty(time, loads_[b], excess_coef_) > 0) paying.push_back(static_cast<int>(b));
+    if (loads_[b] < time) spare.push_back(static_cast<int>(b));
+  }
+  std::vector<int> chosen;
+  std::vector<bool> taken(loads_.size(), false);
+  auto take = [&](int b) {
+    if (!taken[static_cast<std::size_t>(b)]) {
+      taken[static_cast<std::size_t>(b)] = true;
+      chosen.push_back(b);
+    }
+  };
+  if (!paying.empty()) take(paying[static_cast<std::size_t>(next_bad_++) % paying.size()]);
+  const auto brigades = static_cast<std::uint64_t>(loads_.size());
+  while (static_cast<int>(chosen.size()) < size) {
+    const std::uint64_t draw = NextRandom(random_);
+    if ((draw & 1) != 0 && !spare.empty()) {
+      take(spare[static_cast<std::size_t>((draw >> 1) % spare.size())]);
+    } else {
+      take(static_cast<int>((draw >> 1) % brigades));
+    }
+  }
+  return chosen;
+}
+
+// The tasks of `brigades` shared out anew among them; true when their
+// penalty went down.
+bool NeighbourhoodSearch::Repair(const std::vector<int>& brigades) {
+  Instance part;
+  std::vector<int> index_in_part(loads_.size(), -1);
+  std::int64_t penalty = 0;
+  for (int b : brigades) {
+    const auto i = static_cast<std::size_t>(b);
+    index_in_part[i] = static_cast<int>(part.brigade_times.size());
+    part.brigade_times.push_back(instance_.brigade_times[i]);
+    penalty += StoredPenalty(instance_.brigade_times[i], loads_[i], excess_coef_);
+  }
+  std::vector<int> tasks;
+  for (std::size_t t = 0; t < assign_.size(); ++t) {
+    if (index_in_part[static_cast<std::size_t>(assign_[t])] >= 0) {
+      tasks.push_back(static_cast<int>(t));
+      part.task_times.push_back(instance_.task_times[t]);
+    }
+  }
+  if (tasks.empty()) return false;
+  BranchAndBound search(part, excess_coef_, watch_);
+  search.Run(penalty, 0, kRepairBudget);
+  if (!search.found()) return false;
+  for (std::size_t j = 0; j < tasks.size(); ++j) {
+    const auto task = static_cast<std::size_t>(tasks[j]);
+    const int from = assign_[task];
+    const int to = brigades[static_cast<std::size_t>(search.best_assign()[j])];
+    loads_[static_cast<std::size_t>(from)] -= instance_.task_times[task];
+    loads_[static_cast<std::size_t>(to)] += instance_.task_times[task];
+    assign_[task] = to;
+  }
+  penalty_ -= penalty - search.best_penalty();
+  return true;
 }
 
 namespace {

@@ -64,13 +64,17 @@ class Watch {
 //   count per duration.
 class BranchAndBound {
  public:
-  BranchAndBound(const Instance& instance, Watch& watch);
+  // `excess_coef` prices a unit of excess; a part of a larger instance
+  // passes the coefficient of the whole. REQUIRES: CheckInstance(instance)
+  // is empty but for the size of the totals, and excess_coef > sum of lower bands.
+  BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch);
 
   // Looks for plans of penalty below `incumbent`, stopping at the first of
-  // penalty `floor` or less (a known lower bound). True when the search ran
-  // to its end or reached the floor: no plan is better than the best found,
-  // or than the incumbent when none was found.
-  bool Run(std::int64_t incumbent, std::int64_t floor);
+  // penalty `floor` or less (a known lower bound), or after `work_budget`
+  // steps when it is not 0. True when the search ran to its end or reached
+  // the floor: no plan is better than the best found, or than the incumbent
+  // when none was found.
+  bool Run(std::int64_t incumbent, std::int64_t floor, std::int64_t work_budget = 0);
   bool found() const { return found_; }
   std::int64_t best_penalty() const { return best_; }
   const std::vector<int>& best_assign() const { return best_assign_; }
@@ -84,7 +88,12 @@ class BranchAndBound {
   void Record(std::int64_t penalty);
   void Take(std::size_t value, int count);
   void PutBack(std::size_t value, int count);
-  bool Done() const { return reached_floor_ || watch_.stopped(); }
+  bool Done() const { return reached_floor_ || out_of_budget_ || watch_.stopped(); }
+  bool Tick() {
+    if (watch_.Tick()) return true;
+    if (work_budget_ > 0 && ++work_ >= work_budget_) out_of_budget_ = true;
+    return out_of_budget_;
+  }
 
   Watch& watch_;
   std::int64_t excess_coef_;
@@ -105,7 +114,39 @@ class BranchAndBound {
   std::int64_t floor_ = 0;
   bool found_ = false;
   bool reached_floor_ = false;
+  std::int64_t work_budget_ = 0;
+  std::int64_t work_ = 0;
+  bool out_of_budget_ = false;
   std::vector<int> best_assign_;
+};
+
+// Repairs a plan a few brigades at a time (a large neighbourhood search):
+// takes the tasks of a brigade that pays a penalty and of some others, and
+// redistributes them among those brigades by the branch and bound, keeping
+// the result when it lowers their penalty. The brigades are drawn by a
+// generator of fixed seed, so the same work gives the same plan.
+class NeighbourhoodSearch {
+ public:
+  NeighbourhoodSearch(const Instance& instance, std::vector<int> assign, Watch& watch);
+
+  // Runs until the penalty reaches `floor`, the watch stops, or `patience`
+  // tries in a row at the largest neighbourhood have found nothing.
+  void Run(std::int64_t floor, int patience);
+  const std::vector<int>& assign() const { return assign_; }
+  std::int64_t penalty() const { return penalty_; }
+
+ private:
+  std::vector<int> DrawBrigades(int size);
+  bool Repair(const std::vector<int>& brigades);
+
+  const Instance& instance_;
+  std::vector<int> assign_;
+  Watch& watch_;
+  std::int64_t excess_coef_;
+  std::vector<std::int64_t> loads_;
+  std::int64_t penalty_;
+  std::uint64_t random_;
+  int next_bad_ = 0;
 };
 
 // Lowers the dispersion of `assign` step by step without raising its

@@ -5,6 +5,13 @@
 #include "assess/exact_search.h"
 
 namespace brigades::assess {
+namespace {
+
+// Repairs of the largest neighbourhood in a row that find nothing before
+// the search turns to the branch and bound over the whole instance.
+constexpr int kRepairPatience = 300;
+
+}  // namespace
 
 ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
                       const ImproveOptions& options, const ImproveProgress& progress) {
@@ -25,8 +32,14 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   if (!watch.CheckClock()) {
     bool complete = true;
     if (start_penalty > result.bound.value) {
-      BranchAndBound search(instance, watch);
-      complete = search.Run(start_penalty, result.bound.value);
+      NeighbourhoodSearch repair(instance, start, watch);
+      repair.Run(result.bound.value, kRepairPatience);
+      result.assign = repair.assign();
+      result.penalty = repair.penalty();
+    }
+    if (result.penalty > result.bound.value && !watch.stopped()) {
+      BranchAndBound search(instance, ExcessCoefOf(instance), watch);
+      complete = search.Run(result.penalty, result.bound.value);
       if (search.found()) {
         result.assign = search.best_assign();
         result.penalty = search.best_penalty();

@@ -2,13 +2,17 @@
 // multi-start search's plan, the penalty after the exact search, the lower
 // bound, whether optimality is proven, and the times. Prints a Markdown table.
 //
-// Usage: assess-measure-tight [count [first_seed [time_limit_seconds]]]
+// Usage: assess-measure-tight [count [first_seed [time_limit_seconds [mode]]]]
+// mode "missed": list only the instances where the search's plan is not
+// optimal (count is then the number of seeds tried); mode "scratch": start
+// the exact search from the plan that puts every task on the first brigade.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "assess/improve.h"
 #include "assess/lower_bound.h"
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   const std::uint64_t first_seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   assess::ImproveOptions options;
   if (argc > 3) options.time_limit_seconds = std::atof(argv[3]);
+  const std::string mode = argc > 4 ? argv[4] : "";
 
   std::printf(
       "| seed | N | M | load %% | search tracked | search plan | improved | bound | "
@@ -65,9 +70,12 @@ int main(int argc, char** argv) {
     const testing::SearchPlan plan = testing::SolveAsTheSolveDoes(instance);
     const double solve_seconds = SecondsSince(solve_start);
     const std::int64_t plan_penalty = assess::AssessPlan(instance, plan.assign).penalty;
+    if (mode == "missed" && plan_penalty <= assess::ComputeLowerBound(instance).value) continue;
+    const std::vector<int> start =
+        mode == "scratch" ? std::vector<int>(instance.task_times.size(), 0) : plan.assign;
 
     const Clock::time_point improve_start = Clock::now();
-    const assess::ImproveResult result = assess::Improve(instance, plan.assign, options);
+    const assess::ImproveResult result = assess::Improve(instance, start, options);
     const double improve_seconds = SecondsSince(improve_start);
 
     std::printf("| %llu | %zu | %zu | %.2f | %.15g | %lld | %lld | %lld | %s | %.2f | %.3f |\n",
