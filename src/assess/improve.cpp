@@ -11,6 +11,29 @@ namespace {
 // the search turns to the branch and bound over the whole instance.
 constexpr int kRepairPatience = 300;
 
+// Lowers the penalty of result.assign: first a few brigades at a time,
+// which finds good plans fast, then by the branch and bound over the whole
+// instance, which alone can prove that no better plan exists.
+void LowerPenalty(const Instance& instance, ImproveResult& result, Watch& watch) {
+  const std::int64_t floor = result.bound.value;
+  if (result.penalty > floor) {
+    NeighbourhoodSearch repair(instance, result.assign, watch);
+    repair.Run(floor, kRepairPatience);
+    result.assign = repair.assign();
+    result.penalty = repair.penalty();
+  }
+  bool complete = false;
+  if (result.penalty > floor && !watch.stopped()) {
+    BranchAndBound search(instance, ExcessCoefOf(instance), watch);
+    complete = search.Run(result.penalty, floor);
+    if (search.found()) {
+      result.assign = search.best_assign();
+      result.penalty = search.best_penalty();
+    }
+  }
+  result.proven_optimal = complete || result.penalty <= floor;
+}
+
 }  // namespace
 
 ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
@@ -24,29 +47,13 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   ImproveResult result;
   result.assign = start;
   result.bound = ComputeLowerBound(instance);
-  const std::int64_t start_penalty = AssessPlan(instance, start).penalty;
-  result.penalty = start_penalty;
-  result.proven_optimal = start_penalty <= result.bound.value;
+  result.penalty = AssessPlan(instance, start).penalty;
+  result.proven_optimal = result.penalty <= result.bound.value;
 
   Watch watch(options, progress);
   if (!watch.CheckClock()) {
-    bool complete = true;
-    if (start_penalty > result.bound.value) {
-      NeighbourhoodSearch repair(instance, start, watch);
-      repair.Run(result.bound.value, kRepairPatience);
-      result.assign = repair.assign();
-      result.penalty = repair.penalty();
-    }
-    if (result.penalty > result.bound.value && !watch.stopped()) {
-      BranchAndBound search(instance, ExcessCoefOf(instance), watch);
-      complete = search.Run(result.penalty, result.bound.value);
-      if (search.found()) {
-        result.assign = search.best_assign();
-        result.penalty = search.best_penalty();
-      }
-    }
-    result.proven_optimal = complete || result.penalty <= result.bound.value;
-    // The dispersion is lowered only at the penalty found; it is not proven minimal.
+    LowerPenalty(instance, result, watch);
+    // Only at the penalty found, and not proven minimal.
     LowerDispersion(instance, result.assign, watch);
   }
   result.stop = result.proven_optimal ? StopReason::kProved : watch.reason();

@@ -56,10 +56,7 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int i = 0; i < count; ++i) {
     const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
-    // Sizes and shares spread over 15 .. 50 brigades and 95 .. 99.5 % load.
-    const int brigades = 15 + static_cast<int>((seed * 7919) % 36);
-    const double share = 0.95 + 0.045 * static_cast<double>((seed * 104729) % 1000) / 999.0;
-    const testing::TightInstance tight = testing::MakeTightInstance(seed, brigades, share);
+    const testing::TightInstance tight = testing::MakeTightCase(seed);
     const assess::Instance& instance = tight.instance;
     std::int64_t times = 0;
     std::int64_t durations = 0;

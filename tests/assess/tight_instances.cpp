@@ -75,6 +75,12 @@ TightInstance MakeTightInstance(std::uint64_t seed, int brigades, double share) 
   return tight;
 }
 
+TightInstance MakeTightCase(std::uint64_t seed) {
+  const int brigades = 15 + static_cast<int>((seed * 7919) % 36);
+  const double share = 0.95 + 0.045 * static_cast<double>((seed * 104729) % 1000) / 999.0;
+  return MakeTightInstance(seed, brigades, share);
+}
+
 SearchPlan SolveAsTheSolveDoes(const assess::Instance& instance) {
   ResetRandom();
   TProblem p = MakeInstance(instance.brigade_times, instance.task_times);

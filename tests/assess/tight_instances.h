@@ -20,6 +20,10 @@ struct TightInstance {
 // `share` in [0.9, 1] is the aimed load of all brigades together.
 TightInstance MakeTightInstance(std::uint64_t seed, int brigades, double share);
 
+// The instance of the measuring tool for `seed`: its size (15 .. 50
+// brigades) and aimed share (95 .. 99.5 %) follow from the seed.
+TightInstance MakeTightCase(std::uint64_t seed);
+
 // The plan of the multi-start search of the solve for the instance (from the
 // random generator's initial state) and the penalty that search tracked.
 struct SearchPlan {
