@@ -49,7 +49,7 @@ class SubsetSums {
   // Sums above `ceiling` are not tracked. Ceilings above kMaxCeiling are
   // not tracked at all: every load up to the ceiling then counts as reachable.
   explicit SubsetSums(std::int64_t ceiling);
-  static constexpr std::int64_t kMaxCeiling = std::int64_t{1} << 20;
+  static constexpr std::int64_t kMaxCeiling = std::int64_t{1} << 16;
 
   // Back to the empty multiset (only the sum 0), keeping the ceiling.
   void Clear();

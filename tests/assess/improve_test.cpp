@@ -23,7 +23,8 @@ ImproveOptions Generous() {
 
 // A small instance of 2 .. 4 brigades and 3 .. 7 tasks, with durations
 // long enough against the working times that some plans need excess. Even
-// seeds draw working times of 10 or 20 only, so that equal brigades abound.
+// seeds draw working times of 10 or 20 only, so that equal brigades abound;
+// seeds divisible by 3 allow tasks of duration 0.
 Instance SmallInstance(std::uint64_t seed) {
   std::mt19937_64 draw(seed);
   auto between = [&](int low, int high) {
@@ -35,7 +36,7 @@ Instance SmallInstance(std::uint64_t seed) {
   for (int b = 0; b < brigades; ++b) {
     instance.brigade_times.push_back(seed % 2 == 0 ? 10 * between(1, 2) : between(5, 30));
   }
-  for (int t = 0; t < tasks; ++t) instance.task_times.push_back(between(1, 20));
+  for (int t = 0; t < tasks; ++t) instance.task_times.push_back(between(seed % 3 == 0 ? 0 : 1, 20));
   return instance;
 }
 

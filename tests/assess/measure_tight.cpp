@@ -2,10 +2,11 @@
 // multi-start search's plan, the penalty after the exact search, the lower
 // bound, whether optimality is proven, and the times. Prints a Markdown table.
 //
-// Usage: assess-measure-tight [count [first_seed [time_limit_seconds [mode]]]]
+// Usage: assess-measure-tight [count [first_seed [time_limit_seconds [mode [brigades]]]]]
 // mode "missed": list only the instances where the search's plan is not
 // optimal (count is then the number of seeds tried); mode "scratch": start
 // the exact search from the plan that puts every task on the first brigade.
+// `brigades` replaces the size drawn from the seed (share stays drawn).
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   assess::ImproveOptions options;
   if (argc > 3) options.time_limit_seconds = std::atof(argv[3]);
   const std::string mode = argc > 4 ? argv[4] : "";
+  const int brigades = argc > 5 ? std::atoi(argv[5]) : 0;
 
   std::printf(
       "| seed | N | M | load %% | search tracked | search plan | improved | bound | "
@@ -56,7 +58,9 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int i = 0; i < count; ++i) {
     const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
-    const testing::TightInstance tight = testing::MakeTightCase(seed);
+    const testing::TightInstance tight =
+        brigades > 0 ? testing::MakeTightInstance(seed, brigades, testing::TightShare(seed))
+                     : testing::MakeTightCase(seed);
     const assess::Instance& instance = tight.instance;
     std::int64_t times = 0;
     std::int64_t durations = 0;

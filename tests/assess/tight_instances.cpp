@@ -75,10 +75,13 @@ TightInstance MakeTightInstance(std::uint64_t seed, int brigades, double share) 
   return tight;
 }
 
+double TightShare(std::uint64_t seed) {
+  return 0.95 + 0.045 * static_cast<double>((seed * 104729) % 1000) / 999.0;
+}
+
 TightInstance MakeTightCase(std::uint64_t seed) {
   const int brigades = 15 + static_cast<int>((seed * 7919) % 36);
-  const double share = 0.95 + 0.045 * static_cast<double>((seed * 104729) % 1000) / 999.0;
-  return MakeTightInstance(seed, brigades, share);
+  return MakeTightInstance(seed, brigades, TightShare(seed));
 }
 
 SearchPlan SolveAsTheSolveDoes(const assess::Instance& instance) {

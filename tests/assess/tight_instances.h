@@ -23,6 +23,7 @@ TightInstance MakeTightInstance(std::uint64_t seed, int brigades, double share);
 // The instance of the measuring tool for `seed`: its size (15 .. 50
 // brigades) and aimed share (95 .. 99.5 %) follow from the seed.
 TightInstance MakeTightCase(std::uint64_t seed);
+double TightShare(std::uint64_t seed);
 
 // The plan of the multi-start search of the solve for the instance (from the
 // random generator's initial state) and the penalty that search tracked.
