@@ -1,7 +1,6 @@
 #include "assess/exact_search.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <span>
@@ -17,13 +16,13 @@ int MillisecondsOf(double seconds) {
 
 }  // namespace
 
-Watch::Watch(const ImproveOptions& options, const ImproveProgress& progress)
+Watch::Watch(const ImproveOptions& options, ImproveProgress progress)
     : start_(Clock::now()),
       deadline_(start_ + std::chrono::milliseconds(MillisecondsOf(options.time_limit_seconds))),
       last_report_(start_),
       total_ms_(MillisecondsOf(options.time_limit_seconds)),
       work_limit_(options.work_limit),
-      progress_(progress) {}
+      progress_(std::move(progress)) {}
 
 bool Watch::Stop(StopReason reason) {
   stopped_ = true;

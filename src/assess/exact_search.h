@@ -19,7 +19,7 @@ namespace brigades::assess {
 class Watch {
  public:
   using Clock = std::chrono::steady_clock;
-  Watch(const ImproveOptions& options, const ImproveProgress& progress);
+  Watch(const ImproveOptions& options, ImproveProgress progress);
 
   // Counts one step; true when the search has to stop (and from then on).
   bool Tick() {
@@ -43,7 +43,7 @@ class Watch {
   Clock::time_point last_report_;
   int total_ms_;
   std::int64_t work_limit_;
-  const ImproveProgress& progress_;
+  ImproveProgress progress_;
   std::int64_t work_ = 0;
   bool stopped_ = false;
   StopReason reason_ = StopReason::kProved;

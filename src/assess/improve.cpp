@@ -57,7 +57,10 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
     LowerDispersion(instance, result.assign, watch);
   }
   result.stop = result.proven_optimal ? StopReason::kProved : watch.reason();
-  result.dispersion = AssessPlan(instance, result.assign).dispersion;
+  // The descent may also have lowered a penalty that is not proven optimal.
+  const PlanFigures figures = AssessPlan(instance, result.assign);
+  result.penalty = figures.penalty;
+  result.dispersion = figures.dispersion;
   result.work = watch.work();
   return result;
 }

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
 
   std::printf(
       "| seed | N | M | load %% | search tracked | search plan | improved | bound | "
-      "stop | solve s | improve s |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "stop | dispersion before | after | solve s | improve s |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int i = 0; i < count; ++i) {
     const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
     const testing::TightInstance tight =
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     const Clock::time_point solve_start = Clock::now();
     const testing::SearchPlan plan = testing::SolveAsTheSolveDoes(instance);
     const double solve_seconds = SecondsSince(solve_start);
-    const std::int64_t plan_penalty = assess::AssessPlan(instance, plan.assign).penalty;
+    const assess::PlanFigures plan_figures = assess::AssessPlan(instance, plan.assign);
+    const std::int64_t plan_penalty = plan_figures.penalty;
     if (mode == "missed" && plan_penalty <= assess::ComputeLowerBound(instance).value) continue;
     const std::vector<int> start =
         mode == "scratch" ? std::vector<int>(instance.task_times.size(), 0) : plan.assign;
@@ -79,12 +80,15 @@ int main(int argc, char** argv) {
     const assess::ImproveResult result = assess::Improve(instance, start, options);
     const double improve_seconds = SecondsSince(improve_start);
 
-    std::printf("| %llu | %zu | %zu | %.2f | %.15g | %lld | %lld | %lld | %s | %.2f | %.3f |\n",
-                static_cast<unsigned long long>(seed), instance.brigade_times.size(),
-                instance.task_times.size(), 100.0 * static_cast<double>(durations) / times,
-                plan.tracked_penalty, static_cast<long long>(plan_penalty),
-                static_cast<long long>(result.penalty), static_cast<long long>(result.bound.value),
-                StopName(result.stop), solve_seconds, improve_seconds);
+    std::printf(
+        "| %llu | %zu | %zu | %.2f | %.15g | %lld | %lld | %lld | %s | %.3g | %.3g | %.2f | "
+        "%.3f |\n",
+        static_cast<unsigned long long>(seed), instance.brigade_times.size(),
+        instance.task_times.size(), 100.0 * static_cast<double>(durations) / times,
+        plan.tracked_penalty, static_cast<long long>(plan_penalty),
+        static_cast<long long>(result.penalty), static_cast<long long>(result.bound.value),
+        StopName(result.stop), plan_figures.dispersion, result.dispersion, solve_seconds,
+        improve_seconds);
     std::fflush(stdout);
   }
   return 0;
