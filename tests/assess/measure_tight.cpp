@@ -6,7 +6,10 @@
 // mode "missed": list only the instances where the search's plan is not
 // optimal (count is then the number of seeds tried); mode "scratch": start
 // the exact search from the plan that puts every task on the first brigade.
-// `brigades` replaces the size drawn from the seed (share stays drawn).
+// the exact search from the plan that puts every task on the first brigade;
+// mode "extra": add a task of 150 units; mode "fill": add a task that
+// leaves 5 units of all working time free; with either, a plan of penalty 0
+// need not exist. `brigades` replaces the size drawn from the seed (share stays drawn).
 
 #include <chrono>
 #include <cstdint>
@@ -25,6 +28,13 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int FreeTime(const brigades::assess::Instance& instance) {
+  int free = 0;
+  for (int t : instance.brigade_times) free += t;
+  for (int d : instance.task_times) free -= d;
+  return free;
 }
 
 const char* StopName(brigades::assess::StopReason reason) {
@@ -58,9 +68,11 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int i = 0; i < count; ++i) {
     const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
-    const testing::TightInstance tight =
+    testing::TightInstance tight =
         brigades > 0 ? testing::MakeTightInstance(seed, brigades, testing::TightShare(seed))
                      : testing::MakeTightCase(seed);
+    if (mode == "extra") tight.instance.task_times.push_back(150);
+    if (mode == "fill") tight.instance.task_times.push_back(FreeTime(tight.instance) - 5);
     const assess::Instance& instance = tight.instance;
     std::int64_t times = 0;
     std::int64_t durations = 0;
@@ -70,6 +82,11 @@ int main(int argc, char** argv) {
     const Clock::time_point solve_start = Clock::now();
     const testing::SearchPlan plan = testing::SolveAsTheSolveDoes(instance);
     const double solve_seconds = SecondsSince(solve_start);
+    if (plan.assign.empty()) {
+      std::printf("| %llu | unsolvable: the tasks take more time than all brigades |\n",
+                  static_cast<unsigned long long>(seed));
+      continue;
+    }
     const assess::PlanFigures plan_figures = assess::AssessPlan(instance, plan.assign);
     const std::int64_t plan_penalty = plan_figures.penalty;
     if (mode == "missed" && plan_penalty <= assess::ComputeLowerBound(instance).value) continue;

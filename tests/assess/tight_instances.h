@@ -26,7 +26,8 @@ TightInstance MakeTightCase(std::uint64_t seed);
 double TightShare(std::uint64_t seed);
 
 // The plan of the multi-start search of the solve for the instance (from the
-// random generator's initial state) and the penalty that search tracked.
+// random generator's initial state) and the penalty that search tracked;
+// no plan when the tasks take more time than all brigades.
 struct SearchPlan {
   std::vector<int> assign;
   double tracked_penalty = 0;
