@@ -10,8 +10,10 @@ namespace {
 
 constexpr auto kReportEvery = std::chrono::milliseconds(50);
 
+// Negative and not-a-number limits count as no time at all.
 int MillisecondsOf(double seconds) {
-  return static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 2e9));
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::min(seconds * 1000.0, 2e9));
 }
 
 }  // namespace
