@@ -27,7 +27,7 @@ struct ImproveOptions {
 };
 
 enum class StopReason {
-  kProved,     // the penalty is proven optimal
+  kProved,     // the penalty is proven optimal (not the dispersion)
   kTimeLimit,  // the time limit ran out first
   kWorkLimit,  // the work limit ran out first
   kCancelled,  // the progress callback asked to stop
