@@ -2,14 +2,15 @@
 // multi-start search's plan, the penalty after the exact search, the lower
 // bound, whether optimality is proven, and the times. Prints a Markdown table.
 //
-// Usage: assess-measure-tight [count [first_seed [time_limit_seconds [mode [brigades]]]]]
+// Usage, from the build tree:
+//   tests/assess/assess-measure-tight [count [first_seed [seconds [mode [brigades]]]]]
+// seconds: the time limit of the exact search (30).
 // mode "missed": list only the instances where the search's plan is not
-// optimal (count is then the number of seeds tried); mode "scratch": start
-// the exact search from the plan that puts every task on the first brigade.
-// the exact search from the plan that puts every task on the first brigade;
-// mode "extra": add a task of 150 units; mode "fill": add a task that
-// leaves 5 units of all working time free; with either, a plan of penalty 0
-// need not exist. `brigades` replaces the size drawn from the seed (share stays drawn).
+// optimal (count is then the number of seeds tried); "scratch": start the
+// exact search from the plan that puts every task on the first brigade;
+// "extra": add a task of 150 units; "fill": add a task that leaves 5 units of
+// all working time free (with these two a plan of penalty 0 need not exist).
+// brigades: replaces the size drawn from the seed (the share stays drawn).
 
 #include <chrono>
 #include <cstdint>
