@@ -181,18 +181,14 @@ void BranchAndBound::Close(std::size_t level, std::int64_t load, std::int64_t pe
 }
 
 std::int64_t BranchAndBound::RestBound(std::size_t level) {
-  const std::int64_t largest_time = times_[level];
-  std::int64_t oversize = 0;
   sums_.Clear();
   for (std::size_t k = 0; k < values_.size(); ++k) {
-    if (remaining_[k] == 0) continue;
-    oversize += std::max<std::int64_t>(0, values_[k] - largest_time) * remaining_[k];
-    sums_.Add(values_[k], remaining_[k]);
+    if (remaining_[k] > 0) sums_.Add(values_[k], remaining_[k]);
   }
   const std::span<const std::int64_t> times(times_);
   const std::span<const std::int64_t> bands(bands_);
-  return BoundForRest(times.subspan(level), bands.subspan(level), remaining_total_, oversize, sums_,
-                      excess_coef_)
+  return BoundForRest(times.subspan(level), bands.subspan(level),
+                      DurationCounts{values_, remaining_}, sums_, excess_coef_)
       .value;
 }
 

@@ -23,6 +23,7 @@ enum class BoundReason {
   kReachableLoads,  // some brigades cannot reach their lower band without excess
   kTotalExcess,     // the durations together exceed all working time
   kOversizedTasks,  // tasks longer than the largest working time
+  kTaskCount,       // too many tasks for the brigades to hold without excess
   kNoPacking,       // the tasks cannot be packed without any excess
 };
 
@@ -64,14 +65,20 @@ class SubsetSums {
   std::vector<std::uint64_t> words_;
 };
 
+// Tasks to place: their distinct positive durations in descending order and
+// the count of each (tasks of duration 0 change no penalty).
+struct DurationCounts {
+  std::span<const std::int64_t> values;
+  std::span<const int> counts;
+};
+
 // The bound on the penalty of any plan that gives the brigades of working
-// times `times` (W_b) and lower bands `bands` (lo_b) tasks of total duration
-// `total`, whose subset sums are `sums` (ceiling at least max W_b) and whose
-// durations above max W_b exceed it by `oversize` together. Shared by the
-// bound of a whole instance and the exact search, which bounds the brigades
-// it has not filled yet.
+// times `times` (W_b) and lower bands `bands` (lo_b) the tasks `tasks`, whose
+// subset sums are `sums` (ceiling at least max W_b). Shared by the bound of
+// a whole instance and the exact search, which bounds the brigades it has
+// not filled yet. REQUIRES: times not empty; excess_coef > sum of bands.
 LowerBound BoundForRest(std::span<const std::int64_t> times, std::span<const std::int64_t> bands,
-                        std::int64_t total, std::int64_t oversize, const SubsetSums& sums,
+                        const DurationCounts& tasks, const SubsetSums& sums,
                         std::int64_t excess_coef);
 
 }  // namespace brigades::assess

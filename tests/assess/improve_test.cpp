@@ -46,7 +46,9 @@ TEST_P(SmallInstanceTest, FindsAndProvesTheLowestPenaltyOfAllPlans) {
   const Instance instance = SmallInstance(GetParam());
   const std::vector<int> start(instance.task_times.size(), 0);
   const ImproveResult result = Improve(instance, start, Generous());
-  EXPECT_EQ(result.penalty, testing::LowestPenaltyByEnumeration(instance));
+  const std::int64_t lowest = testing::LowestPenaltyByEnumeration(instance);
+  EXPECT_EQ(result.penalty, lowest);
+  EXPECT_LE(result.bound.value, lowest);
   EXPECT_EQ(AssessPlan(instance, result.assign).penalty, result.penalty);
   EXPECT_TRUE(result.proven_optimal);
   EXPECT_EQ(result.stop, StopReason::kProved);
@@ -126,6 +128,49 @@ TEST(ImproveTest, CancelledAtOnceKeepsTheStart) {
   EXPECT_EQ(result.assign, start);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(allowed_ms, 60000);
+}
+
+// 40 brigades of 101 .. 140 units and 41 tasks of 81 .. 100: a brigade can
+// take one task without excess, so one takes two. The bound sees that
+// excess but not the least shortage that comes with it, and proving that
+// takes the branch and bound far longer than these tests wait.
+Instance OneTaskTooMany() {
+  Instance instance;
+  for (int b = 0; b < 40; ++b) instance.brigade_times.push_back(101 + b);
+  for (int t = 0; t < 41; ++t) instance.task_times.push_back(81 + (t * 7) % 20);
+  return instance;
+}
+
+std::vector<int> OnePerBrigade(const Instance& instance) {
+  std::vector<int> plan;
+  for (std::size_t t = 0; t < instance.task_times.size(); ++t) {
+    plan.push_back(static_cast<int>(t % instance.brigade_times.size()));
+  }
+  return plan;
+}
+
+TEST(ImproveTest, CancelledLaterKeepsTheBestPlanSoFar) {
+  const Instance instance = OneTaskTooMany();
+  const std::vector<int> start = OnePerBrigade(instance);
+  int calls = 0;
+  const ImproveResult result =
+      Improve(instance, start, Generous(), [&](int, int) { return ++calls < 2; });
+  EXPECT_EQ(result.stop, StopReason::kCancelled);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(result.proven_optimal);
+  EXPECT_LE(result.penalty, AssessPlan(instance, start).penalty);
+  EXPECT_EQ(result.penalty, AssessPlan(instance, result.assign).penalty);
+  EXPECT_GE(result.penalty, ExcessCoefOf(instance));
+}
+
+TEST(ImproveTest, TimeLimitEndsASearchThatCannotProveItsPlan) {
+  const Instance instance = OneTaskTooMany();
+  ImproveOptions options;
+  options.time_limit_seconds = 0.2;
+  const ImproveResult result = Improve(instance, OnePerBrigade(instance), options);
+  EXPECT_EQ(result.stop, StopReason::kTimeLimit);
+  EXPECT_FALSE(result.proven_optimal);
+  EXPECT_FALSE(Judge(result.penalty, result.bound, result.proven_optimal).optimal);
 }
 
 TEST(ImproveTest, NoTimeAtAllKeepsTheStart) {

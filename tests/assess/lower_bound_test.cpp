@@ -34,12 +34,17 @@ const BoundCase kBoundCases[] = {
      10000,
      BoundReason::kOversizedTasks,
      10050},
-    // At most 60 fits a brigade without excess, and 290 do not fit three.
-    {"NoPackingNotReached",
+    // At most 90 fits a brigade without excess, and 195 do not fit two.
+    {"NoPackingNotReached", {{100, 100}, {60, 60, 45, 30}}, 200, BoundReason::kNoPacking, 1000},
+    // Any two tasks exceed 100, so 5 tasks on 3 brigades overload them by
+    // at least 110 - 100 twice.
+    {"TaskCountNotReached",
      {{100, 100, 100}, {60, 60, 60, 60, 50}},
-     300,
-     BoundReason::kNoPacking,
+     6000,
+     BoundReason::kTaskCount,
      9020},
+    // Two tasks share a brigade of 10 and overload it by at least 1.
+    {"TaskCountReached", {{10, 10}, {5, 6, 8}}, 20, BoundReason::kTaskCount, 20},
     {"TotalExcessReached", {{100}, {60, 60}}, 2000, BoundReason::kTotalExcess, 2000},
 };
 
