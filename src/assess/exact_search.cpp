@@ -1,0 +1,457 @@
+#include "assess/exact_search.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <span>
+
+namespace brigades::assess {
+namespace {
+
+constexpr auto kReportEvery = std::chrono::milliseconds(50);
+
+// Negative and not-a-number limits count as no time at all.
+int MillisecondsOf(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::min(seconds * 1000.0, 2e9));
+}
+
+}  // namespace
+
+Watch::Watch(const ImproveOptions& options, ImproveProgress progress)
+    : start_(Clock::now()),
+      deadline_(start_ + std::chrono::milliseconds(MillisecondsOf(options.time_limit_seconds))),
+      last_report_(start_),
+      total_ms_(MillisecondsOf(options.time_limit_seconds)),
+      work_limit_(options.work_limit),
+      progress_(std::move(progress)) {}
+
+bool Watch::Stop(StopReason reason) {
+  stopped_ = true;
+  reason_ = reason;
+  return true;
+}
+
+bool Watch::CheckClock() {
+  if (stopped_) return true;
+  const Clock::time_point now = Clock::now();
+  if (now >= deadline_) return Stop(StopReason::kTimeLimit);
+  if (progress_ && (work_ == 0 || now - last_report_ >= kReportEvery)) {
+    last_report_ = now;
+    const auto done = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count();
+    if (!progress_(static_cast<int>(std::min<std::int64_t>(done, total_ms_)), total_ms_)) {
+      return Stop(StopReason::kCancelled);
+    }
+  }
+  return false;
+}
+
+BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch)
+    : watch_(watch),
+      excess_coef_(excess_coef),
+      sums_(*std::max_element(instance.brigade_times.begin(), instance.brigade_times.end())) {
+  const std::size_t n = instance.brigade_times.size();
+  order_.resize(n);
+  std::iota(order_.begin(), order_.end(), 0);
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    return instance.brigade_times[static_cast<std::size_t>(a)] >
+           instance.brigade_times[static_cast<std::size_t>(b)];
+  });
+  for (int brigade : order_) {
+    const int time = instance.brigade_times[static_cast<std::size_t>(brigade)];
+    times_.push_back(time);
+    bands_.push_back(LowerBandOf(time));
+  }
+  std::vector<int> tasks(instance.task_times.size());
+  std::iota(tasks.begin(), tasks.end(), 0);
+  std::stable_sort(tasks.begin(), tasks.end(), [&](int a, int b) {
+    return instance.task_times[static_cast<std::size_t>(a)] >
+           instance.task_times[static_cast<std::size_t>(b)];
+  });
+  for (int task : tasks) {
+    const int duration = instance.task_times[static_cast<std::size_t>(task)];
+    if (duration == 0) {
+      zero_tasks_.push_back(task);
+    } else if (!values_.empty() && values_.back() == duration) {
+      tasks_of_value_.back().push_back(task);
+    } else {
+      values_.push_back(duration);
+      tasks_of_value_.push_back({task});
+    }
+  }
+  suffix_.assign(n, std::vector<std::int64_t>(values_.size() + 1, 0));
+  loads_.assign(n, 0);
+  level_start_.assign(n + 1, 0);
+  best_assign_.assign(instance.task_times.size(), 0);
+}
+
+bool BranchAndBound::Run(std::int64_t incumbent, std::int64_t floor, std::int64_t work_budget) {
+  best_ = incumbent;
+  floor_ = floor;
+  found_ = false;
+  reached_floor_ = false;
+  work_budget_ = work_budget;
+  work_ = 0;
+  out_of_budget_ = false;
+  remaining_.clear();
+  remaining_total_ = 0;
+  for (std::size_t k = 0; k < values_.size(); ++k) {
+    remaining_.push_back(static_cast<int>(tasks_of_value_[k].size()));
+    remaining_total_ += values_[k] * remaining_.back();
+  }
+  picks_.clear();
+  if (best_ > floor_ && RestBound(0) < best_) Fill(0, 0);
+  return !watch_.stopped() && !out_of_budget_;
+}
+
+void BranchAndBound::Take(std::size_t value, int count) {
+  remaining_[value] -= count;
+  remaining_total_ -= values_[value] * count;
+  picks_.emplace_back(value, count);
+}
+
+void BranchAndBound::PutBack(std::size_t value, int count) {
+  remaining_[value] += count;
+  remaining_total_ += values_[value] * count;
+  picks_.pop_back();
+}
+
+void BranchAndBound::Fill(std::size_t level, std::int64_t penalty) {
+  level_start_[level] = picks_.size();
+  const std::int64_t budget = best_ - 1 - penalty;
+  if (budget < 0 || Done()) return;
+  const std::int64_t time = times_[level];
+  const bool follows_equal = level > 0 && times_[level - 1] == time;
+  const std::int64_t symmetry_cap = follows_equal ? loads_[level - 1] : remaining_total_;
+  if (level + 1 == times_.size()) {
+    if (remaining_total_ > symmetry_cap) return;
+    const std::int64_t load = remaining_total_;
+    const std::size_t first_pick = picks_.size();
+    for (std::size_t k = 0; k < values_.size(); ++k) {
+      if (remaining_[k] > 0) Take(k, remaining_[k]);
+    }
+    Close(level, load, penalty);
+    while (picks_.size() > first_pick) PutBack(picks_.back().first, picks_.back().second);
+    return;
+  }
+  std::vector<std::int64_t>& suffix = suffix_[level];
+  for (std::size_t k = values_.size(); k-- > 0;) {
+    suffix[k] = suffix[k + 1] + values_[k] * remaining_[k];
+  }
+  Extend(level, 0, 0, std::min(time, symmetry_cap), bands_[level] - budget, penalty);
+  const std::int64_t excess_cap = std::min(time + budget / excess_coef_, symmetry_cap);
+  if (excess_cap > time && !Done()) Extend(level, 0, 0, excess_cap, time + 1, penalty);
+}
+
+// Builds the subsets of the tasks left whose total lies in [min_load, cap],
+// taking durations in descending order and more of a duration before fewer,
+// so that fuller subsets come first.
+void BranchAndBound::Extend(std::size_t level, std::size_t from, std::int64_t load,
+                            std::int64_t cap, std::int64_t min_load, std::int64_t penalty) {
+  if (Tick() || reached_floor_) return;
+  const std::vector<std::int64_t>& suffix = suffix_[level];
+  for (std::size_t k = from; k < values_.size(); ++k) {
+    if (load + suffix[k] < min_load) break;
+    const std::int64_t value = values_[k];
+    if (remaining_[k] == 0 || load + value > cap) continue;
+    const int most = static_cast<int>(std::min<std::int64_t>(remaining_[k], (cap - load) / value));
+    for (int count = most; count >= 1; --count) {
+      Take(k, count);
+      Extend(level, k + 1, load + value * count, cap, min_load, penalty);
+      PutBack(k, count);
+      if (Done()) return;
+    }
+  }
+  if (load >= min_load) Close(level, load, penalty);
+}
+
+void BranchAndBound::Close(std::size_t level, std::int64_t load, std::int64_t penalty) {
+  const std::int64_t time = times_[level];
+  const std::int64_t own =
+      load > time ? (load - time) * excess_coef_ : std::max<std::int64_t>(0, bands_[level] - load);
+  const std::int64_t total = penalty + own;
+  if (total >= best_) return;
+  loads_[level] = load;
+  if (level + 1 == times_.size()) {
+    Record(total);
+    return;
+  }
+  if (total + RestBound(level + 1) >= best_) return;
+  Fill(level + 1, total);
+}
+
+std::int64_t BranchAndBound::RestBound(std::size_t level) {
+  sums_.Clear();
+  for (std::size_t k = 0; k < values_.size(); ++k) {
+    if (remaining_[k] > 0) sums_.Add(values_[k], remaining_[k]);
+  }
+  const std::span<const std::int64_t> times(times_);
+  const std::span<const std::int64_t> bands(bands_);
+  return BoundForRest(times.subspan(level), bands.subspan(level),
+                      DurationCounts{values_, remaining_}, sums_, excess_coef_)
+      .value;
+}
+
+void BranchAndBound::Record(std::int64_t penalty) {
+  best_ = penalty;
+  found_ = true;
+  if (best_ <= floor_) reached_floor_ = true;
+  std::vector<std::size_t> next(values_.size(), 0);
+  std::size_t level = 0;
+  for (std::size_t i = 0; i < picks_.size(); ++i) {
+    while (level + 1 < times_.size() && level_start_[level + 1] <= i) ++level;
+    const auto [value, count] = picks_[i];
+    for (int c = 0; c < count; ++c) {
+      best_assign_[static_cast<std::size_t>(tasks_of_value_[value][next[value]++])] = order_[level];
+    }
+  }
+  for (int task : zero_tasks_) best_assign_[static_cast<std::size_t>(task)] = order_[0];
+}
+
+namespace {
+
+// Steps the branch and bound may take to repair one neighbourhood.
+constexpr std::int64_t kRepairBudget = 20000;
+// Neighbourhoods of this many brigades are tried first, and grown by one
+// after kTriesPerSize failures in a row, up to kLargestNeighbourhood.
+constexpr int kSmallestNeighbourhood = 3;
+constexpr int kLargestNeighbourhood = 10;
+constexpr int kTriesPerSize = 20;
+
+// splitmix64: a small generator whose sequence is the same everywhere.
+std::uint64_t NextRandom(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+NeighbourhoodSearch::NeighbourhoodSearch(const Instance& instance, std::vector<int> assign,
+                                         Watch& watch)
+    : instance_(instance),
+      assign_(std::move(assign)),
+      watch_(watch),
+      excess_coef_(ExcessCoefOf(instance)),
+      loads_(LoadsOf(instance, assign_)),
+      penalty_(PenaltyOfLoads(instance.brigade_times, loads_, excess_coef_)),
+      random_(0x5eed) {}
+
+void NeighbourhoodSearch::Run(std::int64_t floor, int patience) {
+  const auto brigades = static_cast<int>(loads_.size());
+  const int largest = std::min(brigades, kLargestNeighbourhood);
+  int size = std::min(brigades, kSmallestNeighbourhood);
+  int failures = 0;
+  int failures_at_largest = 0;
+  while (penalty_ > floor && !watch_.stopped() && failures_at_largest < patience) {
+    if (Repair(DrawBrigades(size))) {
+      failures = 0;
+      failures_at_largest = 0;
+      size = std::min(brigades, kSmallestNeighbourhood);
+      continue;
+    }
+    if (size == largest) {
+      ++failures_at_largest;
+    } else if (++failures == kTriesPerSize) {
+      failures = 0;
+      ++size;
+    }
+  }
+}
+
+// A brigade that pays a penalty, in turn, and others drawn at random; half
+// of them from those with time to spare, as the penalty is mostly excess
+// that has to go somewhere.
+std::vector<int> NeighbourhoodSearch::DrawBrigades(int size) {
+  std::vector<int> paying;
+  std::vector<int> spare;
+  for (std::size_t b = 0; b < loads_.size(); ++b) {
+    const int time = instance_.brigade_times[b];
+    if (StoredPenalty(time, loads_[b], excess_coef_) > 0) paying.push_back(static_cast<int>(b));
+    if (loads_[b] < time) spare.push_back(static_cast<int>(b));
+  }
+  std::vector<int> chosen;
+  std::vector<bool> taken(loads_.size(), false);
+  auto take = [&](int b) {
+    if (!taken[static_cast<std::size_t>(b)]) {
+      taken[static_cast<std::size_t>(b)] = true;
+      chosen.push_back(b);
+    }
+  };
+  if (!paying.empty()) take(paying[static_cast<std::size_t>(next_bad_++) % paying.size()]);
+  const auto brigades = static_cast<std::uint64_t>(loads_.size());
+  while (static_cast<int>(chosen.size()) < size) {
+    const std::uint64_t draw = NextRandom(random_);
+    if ((draw & 1) != 0 && !spare.empty()) {
+      take(spare[static_cast<std::size_t>((draw >> 1) % spare.size())]);
+    } else {
+      take(static_cast<int>((draw >> 1) % brigades));
+    }
+  }
+  return chosen;
+}
+
+// The tasks of `brigades` shared out anew among them; true when their
+// penalty went down.
+bool NeighbourhoodSearch::Repair(const std::vector<int>& brigades) {
+  Instance part;
+  std::vector<int> index_in_part(loads_.size(), -1);
+  std::int64_t penalty = 0;
+  for (int b : brigades) {
+    const auto i = static_cast<std::size_t>(b);
+    index_in_part[i] = static_cast<int>(part.brigade_times.size());
+    part.brigade_times.push_back(instance_.brigade_times[i]);
+    penalty += StoredPenalty(instance_.brigade_times[i], loads_[i], excess_coef_);
+  }
+  std::vector<int> tasks;
+  for (std::size_t t = 0; t < assign_.size(); ++t) {
+    if (index_in_part[static_cast<std::size_t>(assign_[t])] >= 0) {
+      tasks.push_back(static_cast<int>(t));
+      part.task_times.push_back(instance_.task_times[t]);
+    }
+  }
+  if (tasks.empty()) return false;
+  BranchAndBound search(part, excess_coef_, watch_);
+  search.Run(penalty, 0, kRepairBudget);
+  if (!search.found()) return false;
+  for (std::size_t j = 0; j < tasks.size(); ++j) {
+    const auto task = static_cast<std::size_t>(tasks[j]);
+    const int from = assign_[task];
+    const int to = brigades[static_cast<std::size_t>(search.best_assign()[j])];
+    loads_[static_cast<std::size_t>(from)] -= instance_.task_times[task];
+    loads_[static_cast<std::size_t>(to)] += instance_.task_times[task];
+    assign_[task] = to;
+  }
+  penalty_ -= penalty - search.best_penalty();
+  return true;
+}
+
+namespace {
+
+// Sums of r_b and r_b^2 over the relative loads r_b = L_b / W_b, from which
+// a candidate's dispersion is estimated in constant time; the estimate only
+// picks the candidate, the exact figure decides whether to take it.
+struct Moments {
+  double sum = 0;
+  double squares = 0;
+  double Estimate(double n) const { return squares / n - (sum / n) * (sum / n); }
+};
+
+struct Step {
+  int task = -1;
+  int other = -1;  // the task swapped with, or -1 for a move
+  int target = -1;
+  double estimate = 0;
+};
+
+class DispersionDescent {
+ public:
+  DispersionDescent(const Instance& instance, std::vector<int>& assign)
+      : instance_(instance),
+        assign_(assign),
+        excess_coef_(ExcessCoefOf(instance)),
+        loads_(LoadsOf(instance, assign)),
+        dispersion_(DispersionOfLoads(instance.brigade_times, loads_)) {
+    for (std::size_t b = 0; b < loads_.size(); ++b) {
+      const double r = Relative(b, loads_[b]);
+      moments_.sum += r;
+      moments_.squares += r * r;
+    }
+  }
+
+  // One step; false when no step lowers the dispersion.
+  bool Descend(Watch& watch) {
+    Step best;
+    best.estimate = moments_.Estimate(static_cast<double>(loads_.size()));
+    const auto tasks = static_cast<int>(assign_.size());
+    const auto brigades = static_cast<int>(loads_.size());
+    for (int t = 0; t < tasks; ++t) {
+      if (watch.Tick()) return false;
+      for (int b = 0; b < brigades; ++b) Consider(t, -1, b, best);
+      for (int u = t + 1; u < tasks; ++u) Consider(t, u, Brigade(u), best);
+    }
+    if (best.task < 0) return false;
+    const int from = Brigade(best.task);
+    std::vector<std::int64_t> loads = loads_;
+    Shift(loads, best, from);
+    const double dispersion = DispersionOfLoads(instance_.brigade_times, loads);
+    if (!(dispersion < dispersion_)) return false;
+    Apply(best, from, loads, dispersion);
+    return true;
+  }
+
+ private:
+  double Relative(std::size_t b, std::int64_t load) const {
+    return static_cast<double>(load) / instance_.brigade_times[b];
+  }
+  int Brigade(int task) const { return assign_[static_cast<std::size_t>(task)]; }
+  std::int64_t Duration(int task) const {
+    return instance_.task_times[static_cast<std::size_t>(task)];
+  }
+  std::int64_t Penalty(int brigade, std::int64_t load) const {
+    return StoredPenalty(instance_.brigade_times[static_cast<std::size_t>(brigade)], load,
+                         excess_coef_);
+  }
+
+  // The loads of brigades `from` and `best.target` after the step.
+  void Shift(std::vector<std::int64_t>& loads, const Step& step, int from) const {
+    const std::int64_t delta = Duration(step.task) - (step.other >= 0 ? Duration(step.other) : 0);
+    loads[static_cast<std::size_t>(from)] -= delta;
+    loads[static_cast<std::size_t>(step.target)] += delta;
+  }
+
+  void Consider(int task, int other, int target, Step& best) const {
+    const int from = Brigade(task);
+    if (target == from) return;
+    const std::int64_t delta = Duration(task) - (other >= 0 ? Duration(other) : 0);
+    if (delta == 0) return;
+    const auto f = static_cast<std::size_t>(from);
+    const auto g = static_cast<std::size_t>(target);
+    const std::int64_t from_load = loads_[f] - delta;
+    const std::int64_t to_load = loads_[g] + delta;
+    if (Penalty(from, from_load) + Penalty(target, to_load) >
+        Penalty(from, loads_[f]) + Penalty(target, loads_[g])) {
+      return;
+    }
+    const double old_from = Relative(f, loads_[f]);
+    const double old_to = Relative(g, loads_[g]);
+    const double new_from = Relative(f, from_load);
+    const double new_to = Relative(g, to_load);
+    Moments after = moments_;
+    after.sum += new_from + new_to - old_from - old_to;
+    after.squares += new_from * new_from + new_to * new_to - old_from * old_from - old_to * old_to;
+    const double estimate = after.Estimate(static_cast<double>(loads_.size()));
+    if (estimate < best.estimate) best = Step{task, other, target, estimate};
+  }
+
+  void Apply(const Step& step, int from, std::vector<std::int64_t>& loads, double dispersion) {
+    assign_[static_cast<std::size_t>(step.task)] = step.target;
+    if (step.other >= 0) assign_[static_cast<std::size_t>(step.other)] = from;
+    loads_.swap(loads);
+    dispersion_ = dispersion;
+    moments_ = Moments{};
+    for (std::size_t b = 0; b < loads_.size(); ++b) {
+      const double r = Relative(b, loads_[b]);
+      moments_.sum += r;
+      moments_.squares += r * r;
+    }
+  }
+
+  const Instance& instance_;
+  std::vector<int>& assign_;
+  std::int64_t excess_coef_;
+  std::vector<std::int64_t> loads_;
+  double dispersion_;
+  Moments moments_;
+};
+
+}  // namespace
+
+void LowerDispersion(const Instance& instance, std::vector<int>& assign, Watch& watch) {
+  DispersionDescent descent(instance, assign);
+  while (descent.Descend(watch)) {
+  }
+}
+
+}  // namespace brigades::assess

@@ -1,0 +1,198 @@
+#include "assess/lower_bound.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+
+namespace brigades::assess {
+
+SubsetSums::SubsetSums(std::int64_t ceiling) : ceiling_(ceiling), tracked_(ceiling <= kMaxCeiling) {
+  if (tracked_) words_.assign(static_cast<std::size_t>(ceiling / 64 + 1), 0);
+  Clear();
+}
+
+void SubsetSums::Clear() {
+  if (!tracked_) return;
+  std::fill(words_.begin(), words_.end(), 0);
+  words_[0] = 1;
+}
+
+void SubsetSums::Add(std::int64_t duration, int count) {
+  if (!tracked_ || duration <= 0 || duration > ceiling_) return;
+  const auto word_shift = static_cast<std::size_t>(duration / 64);
+  const auto bit_shift = static_cast<unsigned>(duration % 64);
+  const std::size_t size = words_.size();
+  for (int c = 0; c < count; ++c) {
+    // words |= words << duration, from the top down so that each source word
+    // is read before it is changed.
+    for (std::size_t i = size; i-- > word_shift;) {
+      const std::size_t from = i - word_shift;
+      std::uint64_t shifted = words_[from] << bit_shift;
+      if (bit_shift != 0 && from > 0) shifted |= words_[from - 1] >> (64 - bit_shift);
+      words_[i] |= shifted;
+    }
+  }
+  const auto top_bits = static_cast<unsigned>(ceiling_ % 64 + 1);
+  if (top_bits < 64) words_.back() &= (std::uint64_t{1} << top_bits) - 1;
+}
+
+std::int64_t SubsetSums::LargestUpTo(std::int64_t limit) const {
+  if (!tracked_) return limit;
+  limit = std::min(limit, ceiling_);
+  auto i = static_cast<std::size_t>(limit / 64);
+  std::uint64_t word = words_[i];
+  const auto bits = static_cast<unsigned>(limit % 64 + 1);
+  if (bits < 64) word &= (std::uint64_t{1} << bits) - 1;
+  while (word == 0) word = words_[--i];  // bit 0 (the empty sum) is always set
+  return static_cast<std::int64_t>(i * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(word)));
+}
+
+namespace {
+
+// The least total excess of plans in which brigade b holds n_b tasks, with
+// sum n_b = M, when every brigade holds at least the n_b shortest durations:
+// with P(n) the sum of the n shortest, brigade b pays f_b(n) = max(0, P(n) -
+// W_b). As P has non-decreasing steps, every f_b is convex, so adding tasks
+// one at a time where the excess grows least reaches the minimum of the sum.
+std::int64_t CountExcess(std::span<const std::int64_t> times, const DurationCounts& tasks) {
+  std::vector<std::int64_t> shortest{0};  // P(0), P(1), ..., P(M)
+  for (std::size_t k = tasks.values.size(); k-- > 0;) {
+    for (int c = 0; c < tasks.counts[k]; ++c) shortest.push_back(shortest.back() + tasks.values[k]);
+  }
+  const std::size_t task_count = shortest.size() - 1;
+  std::vector<std::size_t> held(times.size());
+  std::size_t held_total = 0;
+  for (std::size_t b = 0; b < times.size(); ++b) {
+    held[b] = static_cast<std::size_t>(
+                  std::upper_bound(shortest.begin(), shortest.end(), times[b]) - shortest.begin()) -
+              1;
+    held_total += held[b];
+    if (held_total >= task_count) return 0;
+  }
+  auto step = [&](std::size_t b) {
+    return shortest[held[b] + 1] - std::max(shortest[held[b]], times[b]);
+  };
+  std::int64_t excess = 0;
+  for (; held_total < task_count; ++held_total) {
+    std::size_t cheapest = 0;
+    for (std::size_t b = 1; b < times.size(); ++b) {
+      if (step(b) < step(cheapest)) cheapest = b;
+    }
+    excess += step(cheapest);
+    ++held[cheapest];
+  }
+  return excess;
+}
+
+}  // namespace
+
+// Write E for the excess coefficient, D for the total duration. Every
+// argument below bounds the excess X or the shortage S of any plan; the
+// penalty E * X + S is then at least E * X_bound + S_bound.
+//
+// - Total excess: the loads add up to D, so X >= sum (L_b - W_b) = D - sum W_b.
+// - Oversized tasks: a brigade holding the tasks A of those longer than
+//   Wmax = max W_b has excess at least sum_A d - W_b >= sum_A (d - Wmax), as
+//   every one of them exceeds W_b on its own; summed over the brigades,
+//   X >= the sum of d - Wmax over those tasks.
+// - Task count: a brigade holding n tasks has a load of at least the sum of
+//   the n shortest durations, so X >= CountExcess.
+// - Total shortage: S >= sum (lo_b - L_b) = sum lo_b - D, for every plan.
+// - No packing: in a plan without excess every L_b is a subset sum of the
+//   durations of at most W_b, so L_b <= R_b, the largest such sum. If D >
+//   sum R_b, no plan is without excess and X >= 1.
+// - Reachable loads: in a plan without excess min(L_b, lo_b) <= min(R_b, lo_b),
+//   and sum min(L_b, lo_b) <= D, so S >= sum lo_b - min(D, sum min(R_b, lo_b)).
+//   A plan with excess costs at least E > sum lo_b, more than this bound, so
+//   the bound holds for every plan.
+LowerBound BoundForRest(std::span<const std::int64_t> times, std::span<const std::int64_t> bands,
+                        const DurationCounts& tasks, const SubsetSums& sums,
+                        std::int64_t excess_coef) {
+  std::int64_t time_sum = 0;
+  std::int64_t band_sum = 0;
+  for (std::size_t b = 0; b < times.size(); ++b) {
+    time_sum += times[b];
+    band_sum += bands[b];
+  }
+  const std::int64_t largest_time = *std::max_element(times.begin(), times.end());
+  std::int64_t total = 0;
+  std::int64_t oversize = 0;
+  for (std::size_t k = 0; k < tasks.values.size(); ++k) {
+    total += tasks.values[k] * tasks.counts[k];
+    oversize += std::max<std::int64_t>(0, tasks.values[k] - largest_time) * tasks.counts[k];
+  }
+  const std::int64_t total_shortage = std::max<std::int64_t>(0, band_sum - total);
+  LowerBound bound;
+  std::int64_t excess = 0;
+  if (total > time_sum) {
+    excess = total - time_sum;
+    bound.reason = BoundReason::kTotalExcess;
+  }
+  if (oversize > excess) {
+    excess = oversize;
+    bound.reason = BoundReason::kOversizedTasks;
+  }
+  if (const std::int64_t by_count = CountExcess(times, tasks); by_count > excess) {
+    excess = by_count;
+    bound.reason = BoundReason::kTaskCount;
+  }
+  if (excess == 0) {
+    std::int64_t reachable = 0;
+    std::int64_t reachable_in_band = 0;
+    for (std::size_t b = 0; b < times.size(); ++b) {
+      const std::int64_t largest = sums.LargestUpTo(times[b]);
+      reachable += largest;
+      reachable_in_band += std::min(largest, bands[b]);
+    }
+    if (total > reachable) {
+      excess = 1;
+      bound.reason = BoundReason::kNoPacking;
+    } else {
+      const std::int64_t reachable_shortage = band_sum - std::min(total, reachable_in_band);
+      if (reachable_shortage > total_shortage) {
+        bound.value = reachable_shortage;
+        bound.reason = BoundReason::kReachableLoads;
+      } else if (total_shortage > 0) {
+        bound.value = total_shortage;
+        bound.reason = BoundReason::kTotalShortage;
+      }
+      return bound;
+    }
+  }
+  bound.value = excess_coef * excess + total_shortage;
+  return bound;
+}
+
+LowerBound ComputeLowerBound(const Instance& instance) {
+  std::vector<std::int64_t> times;
+  std::vector<std::int64_t> bands;
+  for (int time : instance.brigade_times) {
+    times.push_back(time);
+    bands.push_back(LowerBandOf(time));
+  }
+  std::vector<int> durations = instance.task_times;
+  std::sort(durations.begin(), durations.end(), std::greater<>());
+  std::vector<std::int64_t> values;
+  std::vector<int> counts;
+  SubsetSums sums(*std::max_element(times.begin(), times.end()));
+  for (int duration : durations) {
+    if (duration == 0) break;
+    sums.Add(duration);
+    if (!values.empty() && values.back() == duration) {
+      ++counts.back();
+    } else {
+      values.push_back(duration);
+      counts.push_back(1);
+    }
+  }
+  return BoundForRest(times, bands, DurationCounts{values, counts}, sums, ExcessCoefOf(instance));
+}
+
+Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven) {
+  Verdict verdict;
+  verdict.optimal = proven || penalty <= bound.value;
+  verdict.gap = verdict.optimal ? 0 : penalty - bound.value;
+  return verdict;
+}
+
+}  // namespace brigades::assess

@@ -1,0 +1,84 @@
+// A lower bound on the penalty of every plan of an instance, the argument
+// that gives it, and the verdict on a plan measured against it.
+//
+// Notation: brigade b has working time W_b and lower band lo_b =
+// LowerBandOf(W_b); E = ExcessCoefOf; a plan puts load L_b on brigade b, with
+// excess X = sum max(0, L_b - W_b) and shortage S = sum max(0, lo_b - L_b).
+// Its penalty is E * X + S (StoredPenalty). As S <= sum lo_b < E, a plan with
+// less excess always has the smaller penalty.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "assess/plan_figures.h"
+
+namespace brigades::assess {
+
+// The argument that gives a bound's value.
+enum class BoundReason {
+  kNothing,         // no argument forces a penalty: the bound is 0
+  kTotalShortage,   // the durations together cannot fill every lower band
+  kReachableLoads,  // some brigades cannot reach their lower band without excess
+  kTotalExcess,     // the durations together exceed all working time
+  kOversizedTasks,  // tasks longer than the largest working time
+  kTaskCount,       // too many tasks for the brigades to hold without excess
+  kNoPacking,       // the tasks cannot be packed without any excess
+};
+
+struct LowerBound {
+  std::int64_t value = 0;
+  BoundReason reason = BoundReason::kNothing;
+};
+
+// REQUIRES: CheckInstance(instance) is empty.
+LowerBound ComputeLowerBound(const Instance& instance);
+
+struct Verdict {
+  bool optimal = false;  // no plan has a lower penalty
+  std::int64_t gap = 0;  // penalty - bound; 0 when optimal
+};
+
+// Optimal when the penalty reaches the bound, or when an exhaustive search
+// has proved it (`proven`); otherwise the gap to the bound.
+Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven = false);
+
+// The sums of subsets of a multiset of durations, up to a ceiling.
+class SubsetSums {
+ public:
+  // Sums above `ceiling` are not tracked. Ceilings above kMaxCeiling are
+  // not tracked at all: every load up to the ceiling then counts as reachable.
+  explicit SubsetSums(std::int64_t ceiling);
+  static constexpr std::int64_t kMaxCeiling = std::int64_t{1} << 16;
+
+  // Back to the empty multiset (only the sum 0), keeping the ceiling.
+  void Clear();
+
+  void Add(std::int64_t duration, int count = 1);
+  // The largest reachable sum that is at most `limit` (limit <= ceiling).
+  std::int64_t LargestUpTo(std::int64_t limit) const;
+
+ private:
+  std::int64_t ceiling_;
+  bool tracked_;
+  std::vector<std::uint64_t> words_;
+};
+
+// Tasks to place: their distinct positive durations in descending order and
+// the count of each (tasks of duration 0 change no penalty).
+struct DurationCounts {
+  std::span<const std::int64_t> values;
+  std::span<const int> counts;
+};
+
+// The bound on the penalty of any plan that gives the brigades of working
+// times `times` (W_b) and lower bands `bands` (lo_b) the tasks `tasks`, whose
+// subset sums are `sums` (ceiling at least max W_b). Shared by the bound of
+// a whole instance and the exact search, which bounds the brigades it has
+// not filled yet. REQUIRES: times not empty; excess_coef > sum of bands.
+LowerBound BoundForRest(std::span<const std::int64_t> times, std::span<const std::int64_t> bands,
+                        const DurationCounts& tasks, const SubsetSums& sums,
+                        std::int64_t excess_coef);
+
+}  // namespace brigades::assess

@@ -1,0 +1,81 @@
+// The figures of one plan as the solve prices it: per brigade its load, its
+// share of the working time, its shortage or excess and its stored penalty;
+// the plan's penalty as their sum, and the dispersion of the relative loads.
+//
+// Works on plain lists so that it does not depend on the problem record:
+// working times of the brigades, durations of the tasks, and a plan that
+// gives every task the index of its brigade (0 .. N-1).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brigades::assess {
+
+// Share of its working time below which a brigade is short.
+inline constexpr double kMinLoadShare = 0.8;
+
+struct Instance {
+  std::vector<int> brigade_times;  // N working times
+  std::vector<int> task_times;     // M durations
+};
+
+// Why the instance cannot be assessed, in Russian; empty when it can: at
+// least one brigade and one task, working times of at least 1, durations of
+// at least 0, and totals small enough for exact arithmetic.
+std::string CheckInstance(const Instance& instance);
+
+// Why `assign` is no plan for the instance, in Russian; empty when it is.
+// REQUIRES: CheckInstance(instance) is empty.
+std::string CheckPlan(const Instance& instance, const std::vector<int>& assign);
+
+// The penalty of one unit of excess, as in a solve: the total working time.
+std::int64_t ExcessCoefOf(const Instance& instance);
+
+// trunc(time * kMinLoadShare): the lowest load that is stored as no shortage.
+std::int64_t LowerBandOf(int time);
+
+// The penalty a solve stores for a brigade of working time `time` at load
+// `load` with shortage coefficient 1: (load - time) * excess_coef above the
+// working time, else (time * 0.8 - load) truncated toward zero when load is
+// below time * 0.8 (compared untruncated), else 0. Equals
+// max(0, LowerBandOf(time) - load) + excess_coef * max(0, load - time).
+std::int64_t StoredPenalty(int time, std::int64_t load, std::int64_t excess_coef);
+
+struct BrigadeFigures {
+  int time = 0;
+  std::int64_t load = 0;
+  double share = 0;           // load / time
+  std::int64_t shortage = 0;  // units below LowerBandOf(time), as charged
+  double exact_shortage = 0;  // time * 0.8 - load when below it, else 0
+  std::int64_t excess = 0;    // units above time
+  std::int64_t penalty = 0;   // as StoredPenalty
+  // The untruncated shortage is not the charged one (202 of 253: 0.4 vs 0).
+  bool ShortageIsFractional() const { return exact_shortage != static_cast<double>(shortage); }
+};
+
+struct PlanFigures {
+  std::vector<BrigadeFigures> brigades;  // N entries, in brigade order
+  std::int64_t excess_coef = 0;
+  std::int64_t penalty = 0;  // sum of the stored penalties
+  double dispersion = 0;     // as the solve computes it for the same plan
+};
+
+// REQUIRES: CheckInstance and CheckPlan are empty.
+PlanFigures AssessPlan(const Instance& instance, const std::vector<int>& assign);
+
+// Loads of the brigades under `assign`.
+std::vector<std::int64_t> LoadsOf(const Instance& instance, const std::vector<int>& assign);
+
+// Population variance of load / time, with the operations of the solve in
+// the same order (relative loads, their mean, squared deviations, divided by
+// N), so that the figure is bit for bit the one the solve shows.
+double DispersionOfLoads(const std::vector<int>& brigade_times,
+                         const std::vector<std::int64_t>& loads);
+
+// Sum of StoredPenalty over the brigades.
+std::int64_t PenaltyOfLoads(const std::vector<int>& brigade_times,
+                            const std::vector<std::int64_t>& loads, std::int64_t excess_coef);
+
+}  // namespace brigades::assess

@@ -1,0 +1,210 @@
+#include "assess/improve.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assess/exact_search.h"
+#include "enumeration.h"
+#include "tight_instances.h"
+
+namespace brigades::assess {
+namespace {
+
+ImproveOptions Generous() {
+  ImproveOptions options;
+  options.time_limit_seconds = 60;
+  return options;
+}
+
+// A small instance of 2 .. 4 brigades and 3 .. 7 tasks, with durations
+// long enough against the working times that some plans need excess. Even
+// seeds draw working times of 10 or 20 only, so that equal brigades abound;
+// seeds divisible by 3 allow tasks of duration 0.
+Instance SmallInstance(std::uint64_t seed) {
+  std::mt19937_64 draw(seed);
+  auto between = [&](int low, int high) {
+    return low + static_cast<int>(draw() % static_cast<std::uint64_t>(high - low + 1));
+  };
+  Instance instance;
+  const int brigades = between(2, 4);
+  const int tasks = between(3, 7);
+  for (int b = 0; b < brigades; ++b) {
+    instance.brigade_times.push_back(seed % 2 == 0 ? 10 * between(1, 2) : between(5, 30));
+  }
+  for (int t = 0; t < tasks; ++t) instance.task_times.push_back(between(seed % 3 == 0 ? 0 : 1, 20));
+  return instance;
+}
+
+class SmallInstanceTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SmallInstanceTest, FindsAndProvesTheLowestPenaltyOfAllPlans) {
+  const Instance instance = SmallInstance(GetParam());
+  const std::vector<int> start(instance.task_times.size(), 0);
+  const ImproveResult result = Improve(instance, start, Generous());
+  const std::int64_t lowest = testing::LowestPenaltyByEnumeration(instance);
+  EXPECT_EQ(result.penalty, lowest);
+  EXPECT_LE(result.bound.value, lowest);
+  EXPECT_EQ(AssessPlan(instance, result.assign).penalty, result.penalty);
+  EXPECT_TRUE(result.proven_optimal);
+  EXPECT_EQ(result.stop, StopReason::kProved);
+}
+
+TEST_P(SmallInstanceTest, BranchAndBoundAloneFindsTheLowestPenalty) {
+  const Instance instance = SmallInstance(GetParam());
+  const ImproveOptions options = Generous();
+  Watch watch(options, {});
+  BranchAndBound search(instance, ExcessCoefOf(instance), watch);
+  const std::int64_t above_every_plan = ExcessCoefOf(instance) * 1000;
+  ASSERT_TRUE(search.Run(above_every_plan, 0));
+  ASSERT_TRUE(search.found());
+  EXPECT_EQ(search.best_penalty(), testing::LowestPenaltyByEnumeration(instance));
+  EXPECT_EQ(AssessPlan(instance, search.best_assign()).penalty, search.best_penalty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SmallInstanceTest, ::testing::Range<std::uint64_t>(1, 61),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+// Seed 251: 16 brigades, 41 tasks at 99.65 % of the working time; the
+// multi-start search overloads a brigade, a plan of penalty 0 exists.
+TEST(TightInstanceTest, ExactSearchRemovesTheOverloadTheSearchLeft) {
+  const testing::TightInstance tight = testing::MakeTightCase(251);
+  const Instance& instance = tight.instance;
+  ASSERT_EQ(AssessPlan(instance, tight.hidden_plan).penalty, 0);
+  const testing::SearchPlan plan = testing::SolveAsTheSolveDoes(instance);
+  const PlanFigures start = AssessPlan(instance, plan.assign);
+  ASSERT_GE(start.penalty, start.excess_coef) << "the search no longer overloads a brigade here";
+
+  const ImproveResult result = Improve(instance, plan.assign, Generous());
+  EXPECT_EQ(result.penalty, 0);
+  EXPECT_EQ(AssessPlan(instance, result.assign).penalty, 0);
+  EXPECT_EQ(result.bound.value, 0);
+  EXPECT_TRUE(result.proven_optimal);
+  EXPECT_EQ(result.stop, StopReason::kProved);
+}
+
+TEST(TightInstanceTest, FromTheWorstStartTooReachesPenaltyZero) {
+  const testing::TightInstance tight = testing::MakeTightCase(7);
+  const std::vector<int> start(tight.instance.task_times.size(), 0);
+  const ImproveResult result = Improve(tight.instance, start, Generous());
+  EXPECT_EQ(result.penalty, 0);
+  EXPECT_TRUE(result.proven_optimal);
+}
+
+TEST(ImproveTest, AnOptimalStartKeepsItsPenaltyAndLosesNoEvenness) {
+  const testing::TightInstance tight = testing::MakeTightCase(3);
+  const ImproveResult result = Improve(tight.instance, tight.hidden_plan, Generous());
+  EXPECT_EQ(result.penalty, 0);
+  EXPECT_TRUE(result.proven_optimal);
+  EXPECT_LE(result.dispersion, AssessPlan(tight.instance, tight.hidden_plan).dispersion);
+  EXPECT_EQ(result.dispersion, AssessPlan(tight.instance, result.assign).dispersion);
+}
+
+TEST(ImproveTest, ProvesOptimalityBeyondTheBound) {
+  const Instance instance{{100, 100}, {100}};
+  const ImproveResult result = Improve(instance, {1}, Generous());
+  EXPECT_EQ(result.penalty, 80);
+  EXPECT_EQ(result.bound.value, 60);
+  EXPECT_TRUE(result.proven_optimal);
+  EXPECT_TRUE(Judge(result.penalty, result.bound, result.proven_optimal).optimal);
+}
+
+TEST(ImproveTest, CancelledAtOnceKeepsTheStart) {
+  const testing::TightInstance tight = testing::MakeTightCase(7);
+  const std::vector<int> start(tight.instance.task_times.size(), 0);
+  int calls = 0;
+  int allowed_ms = 0;
+  const ImproveResult result = Improve(tight.instance, start, Generous(), [&](int, int total) {
+    ++calls;
+    allowed_ms = total;
+    return false;
+  });
+  EXPECT_EQ(result.stop, StopReason::kCancelled);
+  EXPECT_FALSE(result.proven_optimal);
+  EXPECT_EQ(result.assign, start);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(allowed_ms, 60000);
+}
+
+// 40 brigades of 101 .. 140 units and 41 tasks of 81 .. 100: a brigade can
+// take one task without excess, so one takes two. The bound sees that
+// excess but not the least shortage that comes with it, and proving that
+// takes the branch and bound far longer than these tests wait.
+Instance OneTaskTooMany() {
+  Instance instance;
+  for (int b = 0; b < 40; ++b) instance.brigade_times.push_back(101 + b);
+  for (int t = 0; t < 41; ++t) instance.task_times.push_back(81 + (t * 7) % 20);
+  return instance;
+}
+
+std::vector<int> OnePerBrigade(const Instance& instance) {
+  std::vector<int> plan;
+  for (std::size_t t = 0; t < instance.task_times.size(); ++t) {
+    plan.push_back(static_cast<int>(t % instance.brigade_times.size()));
+  }
+  return plan;
+}
+
+TEST(ImproveTest, CancelledLaterKeepsTheBestPlanSoFar) {
+  const Instance instance = OneTaskTooMany();
+  const std::vector<int> start = OnePerBrigade(instance);
+  int calls = 0;
+  const ImproveResult result =
+      Improve(instance, start, Generous(), [&](int, int) { return ++calls < 2; });
+  EXPECT_EQ(result.stop, StopReason::kCancelled);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(result.proven_optimal);
+  EXPECT_LE(result.penalty, AssessPlan(instance, start).penalty);
+  EXPECT_EQ(result.penalty, AssessPlan(instance, result.assign).penalty);
+  EXPECT_GE(result.penalty, ExcessCoefOf(instance));
+}
+
+TEST(ImproveTest, TimeLimitEndsASearchThatCannotProveItsPlan) {
+  const Instance instance = OneTaskTooMany();
+  ImproveOptions options;
+  options.time_limit_seconds = 0.2;
+  const ImproveResult result = Improve(instance, OnePerBrigade(instance), options);
+  EXPECT_EQ(result.stop, StopReason::kTimeLimit);
+  EXPECT_FALSE(result.proven_optimal);
+  EXPECT_FALSE(Judge(result.penalty, result.bound, result.proven_optimal).optimal);
+}
+
+TEST(ImproveTest, NoTimeAtAllKeepsTheStart) {
+  const testing::TightInstance tight = testing::MakeTightCase(7);
+  const std::vector<int> start(tight.instance.task_times.size(), 0);
+  ImproveOptions options;
+  options.time_limit_seconds = 0;
+  const ImproveResult result = Improve(tight.instance, start, options);
+  EXPECT_EQ(result.stop, StopReason::kTimeLimit);
+  EXPECT_EQ(result.assign, start);
+  EXPECT_EQ(result.penalty, AssessPlan(tight.instance, start).penalty);
+}
+
+TEST(ImproveTest, TheSameWorkGivesTheSamePlan) {
+  const testing::TightInstance tight = testing::MakeTightCase(7);
+  const std::vector<int> start(tight.instance.task_times.size(), 0);
+  ImproveOptions options = Generous();
+  options.work_limit = 300;
+  const ImproveResult first = Improve(tight.instance, start, options);
+  const ImproveResult second = Improve(tight.instance, start, options);
+  EXPECT_EQ(first.stop, StopReason::kWorkLimit);
+  EXPECT_EQ(first.assign, second.assign);
+  EXPECT_EQ(first.work, second.work);
+  EXPECT_LT(first.penalty, AssessPlan(tight.instance, start).penalty);
+}
+
+TEST(ImproveTest, RefusesAPlanOfTheWrongSize) {
+  try {
+    Improve(Instance{{5, 5}, {1, 2}}, {0}, Generous());
+    FAIL() << "no exception";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "План назначает бригады 1 заданиям, а заданий 2");
+  }
+}
+
+}  // namespace
+}  // namespace brigades::assess
