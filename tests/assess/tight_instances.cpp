@@ -85,9 +85,9 @@ TightInstance MakeTightCase(std::uint64_t seed) {
 }
 
 SearchPlan SolveAsTheSolveDoes(const assess::Instance& instance) {
-  ResetRandom();
+  Random random;  // the state at program start, as a first solve of file data
   TProblem p = MakeInstance(instance.brigade_times, instance.task_times);
-  FindSolution(p);
+  FindSolution(p, random);
   return SearchPlan{p.BestAssign, p.BestPenalty};
 }
 
