@@ -25,7 +25,7 @@ int DrawTasksFor(TProblem& p, std::size_t brigade, Random& random) {
   const auto bound = static_cast<std::int64_t>(static_cast<double>(time) * MinLoadShare);
   int drawn = 0;
   while (p.Load[brigade] < bound) {
-    const int duration = random.Below(kTaskTimeSpread) + kTaskTimeBase;
+    const int duration = RandomBelow(random, kTaskTimeSpread) + kTaskTimeBase;
     if (p.Load[brigade] + duration < time) {
       p.Load[brigade] += duration;
       p.TaskTime.push_back(duration);
@@ -50,14 +50,14 @@ int BrigadeCountFromSpinEdit(const MainWindow& window) {
 }  // namespace
 
 void GenerateInstance(TProblem& p, Random& random, std::uint32_t seed) {
-  random.Seed(seed);
+  SeedRandom(random, seed);
   p.TaskTime.clear();
   p.BrigadeTime.clear();
   p.Load.clear();
   p.SqDev.clear();
   // All brigade times are drawn before any task.
   for (int f = 0; f < p.BrigadeCount; ++f) {
-    p.BrigadeTime.push_back(random.Below(kBrigadeTimeSpread) + kBrigadeTimeBase);
+    p.BrigadeTime.push_back(RandomBelow(random, kBrigadeTimeSpread) + kBrigadeTimeBase);
     p.Load.push_back(0);
     p.SqDev.push_back(0.0);
   }

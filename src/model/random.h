@@ -14,11 +14,8 @@ class Random {
   Random() = default;
   explicit Random(std::uint32_t seed) : engine_(seed) {}
 
-  void Seed(std::uint32_t seed) { engine_.seed(seed); }
-
-  // 0 without a draw when n is 0; otherwise one draw modulo n.
-  // REQUIRES: n >= 0.
-  int Below(int n);
+  friend void SeedRandom(Random& random, std::uint32_t seed);
+  friend int RandomBelow(Random& random, int n);
 
   // Equal generators draw the same from now on.
   bool operator==(const Random&) const = default;
@@ -26,6 +23,14 @@ class Random {
  private:
   std::mt19937 engine_;
 };
+
+// Seeds `random` afresh: it then draws what Random(seed) draws.
+void SeedRandom(Random& random, std::uint32_t seed);
+
+// 0 without a draw when n is 0; otherwise one draw (the engine's next value
+// shifted right by 1, so 0 .. 2^31 - 1) modulo n.
+// REQUIRES: n >= 0.
+int RandomBelow(Random& random, int n);
 
 // The seed of a generate command when the user gave none: the calendar time
 // in whole seconds.

@@ -349,7 +349,7 @@ void SeedAssignment(TProblem& p, int task, int brigade, Random& random) {
   std::fill(p.Load.begin(), p.Load.end(), 0);
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
-    if (i != task) AssignTask(p, i, random.Below(p.BrigadeCount));
+    if (i != task) AssignTask(p, i, RandomBelow(random, p.BrigadeCount));
   }
 }
 
@@ -358,8 +358,8 @@ void SeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random) {
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
     if (i == task) continue;
-    int r = random.Below(p.BrigadeCount);
-    while (r == brigade) r = random.Below(p.BrigadeCount);
+    int r = RandomBelow(random, p.BrigadeCount);
+    while (r == brigade) r = RandomBelow(random, p.BrigadeCount);
     AssignTask(p, i, r);
   }
 }

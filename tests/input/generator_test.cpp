@@ -90,13 +90,13 @@ TEST_F(GeneratorTest, SameSeedGivesSameInstanceWhateverWasDrawnBefore) {
   UseSeed(7);
   GenerateData(first, window, random_, seed_);
 
-  random_.Below(1000);  // draws between the commands must not matter
+  RandomBelow(random_, 1000);  // draws between the commands must not matter
   TProblem second;
   GenerateData(second, window, random_, seed_);
   EXPECT_EQ(second.BrigadeTime, first.BrigadeTime);
   EXPECT_EQ(second.TaskTime, first.TaskTime);
 
-  random_.Below(1000);  // the instance alone seeds as well
+  RandomBelow(random_, 1000);  // the instance alone seeds as well
   TProblem direct;
   direct.BrigadeCount = 20;
   GenerateInstance(direct, random_, seed_);

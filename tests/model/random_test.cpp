@@ -12,7 +12,7 @@ namespace {
 
 std::vector<int> Draws(Random& random, int count, int n) {
   std::vector<int> values;
-  for (int i = 0; i < count; ++i) values.push_back(random.Below(n));
+  for (int i = 0; i < count; ++i) values.push_back(RandomBelow(random, n));
   return values;
 }
 
@@ -20,7 +20,7 @@ TEST(RandomTest, BelowZeroIsZeroWithoutADraw) {
   Random fresh_random;
   const std::vector<int> fresh = Draws(fresh_random, 3, 1000);
   Random random;
-  EXPECT_EQ(random.Below(0), 0);
+  EXPECT_EQ(RandomBelow(random, 0), 0);
   EXPECT_EQ(Draws(random, 3, 1000), fresh);
 }
 
@@ -28,7 +28,7 @@ TEST(RandomTest, BelowOneIsZeroAndDrawsOnce) {
   Random fresh_random;
   const std::vector<int> fresh = Draws(fresh_random, 3, 1000);
   Random random;
-  EXPECT_EQ(random.Below(1), 0);
+  EXPECT_EQ(RandomBelow(random, 1), 0);
   EXPECT_EQ(Draws(random, 2, 1000), std::vector<int>(fresh.begin() + 1, fresh.end()));
 }
 
@@ -56,9 +56,9 @@ TEST(RandomTest, LargestBoundReachesAbove2To30) {
 
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
   Random random;
-  random.Seed(12345u);
+  SeedRandom(random, 12345u);
   const std::vector<int> first = Draws(random, 5, 1000);
-  random.Seed(12345u);
+  SeedRandom(random, 12345u);
   EXPECT_EQ(Draws(random, 5, 1000), first);
   Random fresh;
   EXPECT_NE(Draws(fresh, 5, 1000), first);
@@ -72,7 +72,7 @@ TEST(RandomTest, DrawIsTheEngineValueShiftedRightByOne) {
   Random random;
   for (int i = 0; i < 5; ++i) {
     const std::uint32_t value = engine();
-    EXPECT_EQ(random.Below(2147483647), static_cast<int>((value >> 1) % 2147483647u));
+    EXPECT_EQ(RandomBelow(random, 2147483647), static_cast<int>((value >> 1) % 2147483647u));
   }
 }
 

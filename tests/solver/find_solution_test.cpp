@@ -270,7 +270,7 @@ TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
   const SeedCase& c = GetParam();
   std::vector<int> draws;
   Random ahead;
-  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(ahead.Below(c.brigades));
+  for (int i = 0; i < c.tasks - 1; ++i) draws.push_back(RandomBelow(ahead, c.brigades));
   TProblem p = Instance();
   SeedAssignment(p, c.task, c.brigade, random_);
   std::vector<int> expected = draws;
@@ -282,7 +282,7 @@ TEST_P(SeedAssignmentTest, DrawsOneBrigadePerOtherTaskInTaskOrder) {
 TEST_P(SeedAssignmentTest, ExceptLeavesTheTaskAloneOnTheBrigade) {
   const SeedCase& c = GetParam();
   for (int seed = 1; seed <= 20; ++seed) {
-    random_.Seed(static_cast<std::uint32_t>(seed));
+    SeedRandom(random_, static_cast<std::uint32_t>(seed));
     TProblem p = Instance();
     SeedAssignmentExcept(p, c.task, c.brigade, random_);
     for (int t = 0; t < c.tasks; ++t) {

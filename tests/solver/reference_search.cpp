@@ -115,7 +115,7 @@ void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random)
   for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
-    if (i != task) AssignTask(p, i, random.Below(p.BrigadeCount));
+    if (i != task) AssignTask(p, i, RandomBelow(random, p.BrigadeCount));
   }
 }
 
@@ -124,8 +124,8 @@ void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& r
   AssignTask(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
     if (i == task) continue;
-    int r = random.Below(p.BrigadeCount);
-    while (r == brigade) r = random.Below(p.BrigadeCount);
+    int r = RandomBelow(random, p.BrigadeCount);
+    while (r == brigade) r = RandomBelow(random, p.BrigadeCount);
     AssignTask(p, i, r);
   }
 }
