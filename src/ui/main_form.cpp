@@ -1,10 +1,14 @@
 #include "ui/main_form.h"
 
 #include <QBarSet>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -40,7 +44,8 @@ QPushButton* CreateButton(const char* name, const QString& caption, const QRect&
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // Enter as well as Space presses the button that has the focus.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -52,6 +57,20 @@ StringGridWidget* CreateGrid(const char* name, const std::vector<int>& col_width
   return grid;
 }
 
+// Ctrl+PgDn and Ctrl+PgUp open the next and the previous page, wherever the
+// focus is on the pages, as Ctrl+Tab and Ctrl+Shift+Tab do.
+void AddPageKeys(QTabWidget* pages) {
+  const auto turn = [pages](int by) {
+    const int count = pages->count();
+    pages->setCurrentIndex((pages->currentIndex() + by + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), pages);
+  auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), pages);
+  for (QShortcut* shortcut : {next, previous}) shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(next, &QShortcut::activated, pages, [turn] { turn(1); });
+  QObject::connect(previous, &QShortcut::activated, pages, [turn] { turn(-1); });
+}
+
 }  // namespace
 
 QFont FormFont() {
@@ -60,6 +79,17 @@ QFont FormFont() {
   font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
   font.setPixelSize(11);
   return font;
+}
+
+bool LoadQtTranslations(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QStringLiteral("qtbase_ru"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  QCoreApplication::installTranslator(translator);
+  return true;
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
@@ -98,6 +128,7 @@ void Tfr::CreateControls() {
   CreateInputPage();
   CreateResultPage();
   CreateChartPage();
+  brigades::ui::AddPageKeys(PageControl1);
   PageControl1->setCurrentWidget(TabSheet1);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 
 class QBarSet;
+class QCoreApplication;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -26,6 +27,11 @@ class StringGridWidget;
 // The font of the form and its boxes: a sans font with Cyrillic glyphs, 11
 // pixels high (8 points at 96 dots per inch).
 QFont FormFont();
+
+// Installs Qt's own Russian texts for its menus and dialog buttons, from the
+// translations folder of the Qt installation, whatever the user's language.
+// Returns false, changing nothing, when the file is not there.
+bool LoadQtTranslations(QCoreApplication& app);
 
 // The error box: the message of an error that ended a command or the start-up,
 // with an error icon and an OK button.
