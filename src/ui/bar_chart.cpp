@@ -214,10 +214,18 @@ void BarChart::Redraw() {
     sets_[s]->append(heights);
   }
 
+  PrepareMarks();
+  bottom_step_ = 0;
   const auto count = static_cast<int>(positions_.size());
   bottom_axis_->setRange(-0.5, std::max(count, 1) - 0.5);
   SetValueRange(bottom, top);
 
+  LayOut();
+}
+
+// One mark per bar, hidden until PlaceMarks shows those that fit. Ready
+// before the ranges change, as a range change lays the chart out at once.
+void BarChart::PrepareMarks() {
   while (marks_.size() < positions_.size()) {
     // A framed white box keeps the mark legible over the neighbouring bars.
     auto* box = new QGraphicsRectItem(chart_);
@@ -237,10 +245,8 @@ void BarChart::Redraw() {
       mark_boxes_[i]->setRect(0, 0, mark->boundingRect().width() + 2 * kMarkPadding,
                               mark->boundingRect().height());
     }
-    mark->parentItem()->setVisible(false);
+    mark_boxes_[i]->setVisible(false);
   }
-  bottom_step_ = 0;
-  LayOut();
 }
 
 // Room above the highest bar for its mark, and whole-number ticks.
@@ -249,8 +255,8 @@ void BarChart::SetValueRange(double bottom, double top) {
   const double interval = TickInterval(span / 6);
   const double low = bottom < 0 ? std::floor(bottom * 1.1 / interval) * interval : 0.0;
   const double high = top > 0 ? std::ceil(top * 1.1 / interval) * interval : interval;
-  left_axis_->setTickInterval(interval);
   left_axis_->setRange(low, high);
+  left_axis_->setTickInterval(interval);
 }
 
 double BarChart::PlotWidth() const {
@@ -296,18 +302,17 @@ void BarChart::PlaceMarks(double plot_width) {
   if (count == 0) return;
   double widest = 0;
   for (int i = 0; i < count; ++i) {
-    widest =
-        std::max(widest, marks_[static_cast<std::size_t>(i)]->parentItem()->boundingRect().width());
+    widest = std::max(widest, mark_boxes_[static_cast<std::size_t>(i)]->rect().width());
   }
   const double slot = plot_width / count;
   const int step =
       ChooseStep(count, [&](int candidate) { return candidate * slot >= widest + kLabelGap; });
-  for (QGraphicsSimpleTextItem* mark : marks_) mark->parentItem()->setVisible(false);
+  for (QGraphicsRectItem* box : mark_boxes_) box->setVisible(false);
   // The green bar is the right half of the pair of bars around each x.
   const double offset = kBarWidth / 4;
   for (int number : ShownNumbers(count, step)) {
     const int i = number - 1;
-    QGraphicsItem* box = marks_[static_cast<std::size_t>(i)]->parentItem();
+    QGraphicsRectItem* box = mark_boxes_[static_cast<std::size_t>(i)];
     const double y = sets_[1]->at(i);
     const QPointF top = chart_->mapToPosition(QPointF(i + offset, std::max(y, 0.0)), series_);
     const QRectF rect = box->boundingRect();

@@ -65,6 +65,7 @@ class BarChart : public QChartView {
   // when control is back in the event loop.
   void ScheduleRedraw();
   void Redraw();
+  void PrepareMarks();
   void SetValueRange(double bottom, double top);
   void PlaceLeftTitle();
   // Everything that depends on the plot's size in pixels: which numbers stand
