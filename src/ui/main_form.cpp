@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTranslator>
+#include <memory>
 
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -81,15 +82,16 @@ QFont FormFont() {
   return font;
 }
 
-bool LoadQtTranslations(QCoreApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (!translator->load(QStringLiteral("qtbase_ru"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
-  }
-  QCoreApplication::installTranslator(translator);
-  return true;
+QTranslator* LoadQtTranslations(QCoreApplication& app) {
+  return LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_ru"), folder)) return nullptr;
+  translator->setParent(&app);
+  QCoreApplication::installTranslator(translator.get());
+  return translator.release();
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {

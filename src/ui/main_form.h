@@ -18,6 +18,7 @@ class QCoreApplication;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTranslator;
 
 namespace brigades::ui {
 class BarChart;
@@ -28,10 +29,12 @@ class StringGridWidget;
 // pixels high (8 points at 96 dots per inch).
 QFont FormFont();
 
-// Installs Qt's own Russian texts for its menus and dialog buttons, from the
-// translations folder of the Qt installation, whatever the user's language.
-// Returns false, changing nothing, when the file is not there.
-bool LoadQtTranslations(QCoreApplication& app);
+// Installs Qt's own Russian texts for its menus and dialog buttons, whatever
+// the user's language, from `folder` (by default the translations folder of
+// the Qt installation). Returns the installed translator, owned by `app`, or
+// nullptr, changing nothing, when the file is not there.
+QTranslator* LoadQtTranslations(QCoreApplication& app);
+QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder);
 
 // The error box: the message of an error that ended a command or the start-up,
 // with an error icon and an OK button.

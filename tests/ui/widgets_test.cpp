@@ -1,27 +1,36 @@
 // The spin edit and the string grid on their own, in a small window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCategoryAxis>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QHelpEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "platform/errors.h"
 #include "ui/bar_chart.h"
+#include "ui/main_form.h"
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
@@ -365,6 +374,36 @@ TEST(BarChartAxisTest, ValueAxisStepsByWholeNumbers) {
   QApplication::processEvents();
   EXPECT_EQ(chart->LeftAxis()->tickInterval(), 100.0);
   EXPECT_EQ(chart->LeftAxis()->max(), 500.0);
+}
+
+TEST(QtTranslationsTest, StandardMenusSpeakRussian) {
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                     QStringLiteral("/qtbase_ru.qm"))) {
+    GTEST_SKIP() << "qtbase_ru.qm is not installed";
+  }
+  QTranslator* translator = ui::LoadQtTranslations(*QCoreApplication::instance());
+  ASSERT_NE(translator, nullptr);
+  QLineEdit edit;
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  int texts = 0;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ++texts;
+    const QString text = action->text();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.script() == QChar::Script_Cyrillic;
+    })) << text.toStdString();
+  }
+  EXPECT_GT(texts, 0);
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+}
+
+TEST(QtTranslationsTest, MissingFileLeavesTheEnglishTexts) {
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  EXPECT_EQ(ui::LoadQtTranslations(*QCoreApplication::instance(), empty.path()), nullptr);
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo").toStdString(), "&Undo");
 }
 
 }  // namespace
