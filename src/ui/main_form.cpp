@@ -1,5 +1,6 @@
 #include "ui/main_form.h"
 
+#include <QApplication>
 #include <QBarSet>
 #include <QCoreApplication>
 #include <QLabel>
@@ -72,6 +73,31 @@ void AddPageKeys(QTabWidget* pages) {
   QObject::connect(previous, &QShortcut::activated, pages, [turn] { turn(-1); });
 }
 
+// The first control of `page` in tab order that can take the focus now.
+QWidget* FirstTabStop(QWidget* page) {
+  for (QWidget* widget = page->nextInFocusChain(); widget != page;
+       widget = widget->nextInFocusChain()) {
+    const bool tab_stop = (widget->focusPolicy() & Qt::TabFocus) != 0;
+    if (tab_stop && page->isAncestorOf(widget) && widget->isEnabled() &&
+        widget->isVisibleTo(page)) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// A page opened while the focus was on a page starts with the focus on its
+// first control in tab order, not on the control it last had, which may be
+// far down the order (the result table after a solve).
+void FocusFirstControlOnPageChange(QTabWidget* pages) {
+  QObject::connect(pages, &QTabWidget::currentChanged, pages, [pages](int index) {
+    QWidget* page = pages->widget(index);
+    const QWidget* focus = QApplication::focusWidget();
+    if (page == nullptr || focus == nullptr || !page->isAncestorOf(focus)) return;
+    if (QWidget* first = FirstTabStop(page)) first->setFocus(Qt::TabFocusReason);
+  });
+}
+
 }  // namespace
 
 QFont FormFont() {
@@ -131,6 +157,7 @@ void Tfr::CreateControls() {
   CreateResultPage();
   CreateChartPage();
   brigades::ui::AddPageKeys(PageControl1);
+  brigades::ui::FocusFirstControlOnPageChange(PageControl1);
   PageControl1->setCurrentWidget(TabSheet1);
 }
 

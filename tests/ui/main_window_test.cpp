@@ -290,7 +290,13 @@ TEST_F(MainWindowTest, SolveFinishesUnderTheProgressDialogWhenNotCancelled) {
 // The keyboard path of a user who never touches the mouse.
 class MainWindowKeyboardTest : public MainWindowTest {
  protected:
-  static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  // The offscreen platform does not hand the activation back to the form
+  // when a message box closes, as a window manager does.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QApplication::focusWidget() == nullptr) {
+      form_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
   }
 
@@ -322,6 +328,33 @@ TEST_F(MainWindowKeyboardTest, TabLeavesEachGridForTheNextControlInOrder) {
   ASSERT_EQ(Grid("StringGrid3").RowCount(), 1);  // only the header row left
   Press(Qt::Key_Tab);
   EXPECT_NE(Focused(), &Control<QWidget>("StringGrid3"));
+}
+
+TEST_F(MainWindowKeyboardTest, ReadSolveAndGenerateAgainWithTheKeyboardOnly) {
+  WriteFile("workers.txt", "3\n100 200 300\n");
+  WriteFile("jobs.txt", "4\n50 60 70 80\n");
+  Grid("StringGrid1").setFocus(Qt::OtherFocusReason);
+  for (int i = 0; i < 4; ++i) Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button3"));
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(SolveEnabled());
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button1"));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+
+  // The solve left the focus in the result table; a page opened anew starts
+  // at its first control.
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(CurrentPage(), &Control<QWidget>("TabSheet1"));
+  EXPECT_EQ(Focused(), &Control<QWidget>("StringGrid1"));
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button2"));
+  Press(Qt::Key_Return);
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(Focused(), &Control<QWidget>("Button1"));
 }
 
 TEST_F(MainWindowKeyboardTest, ArrowKeysMoveTheCellCursorInsideAGrid) {
