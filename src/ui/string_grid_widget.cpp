@@ -1,7 +1,6 @@
 #include "ui/string_grid_widget.h"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QToolTip>
@@ -144,15 +143,6 @@ QString StringGridWidget::CellToolTip(const QModelIndex& index) const {
   cell.features |= QStyleOptionViewItem::HasDisplay;
   const int needed = itemDelegateForIndex(index)->sizeHint(cell, index).width();
   return needed > columnWidth(index.column()) ? text : QString();
-}
-
-void StringGridWidget::keyPressEvent(QKeyEvent* event) {
-  const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-  if (tab && (event->modifiers() & Qt::ControlModifier)) {
-    event->ignore();
-    return;
-  }
-  QTableView::keyPressEvent(event);
 }
 
 bool StringGridWidget::viewportEvent(QEvent* event) {

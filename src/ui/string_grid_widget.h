@@ -1,7 +1,8 @@
 // The string grids of the window: a table view over StringGridModel whose
 // fixed rows are drawn, shaded and still, in the view's header while the other
 // rows scroll beneath them. Cells can be selected but never edited. Tab leaves
-// the grid for the next control; a cell too narrow for its text shows the
+// the grid for the next control, Ctrl+Tab for the page control, the arrow
+// keys move between cells; a cell too narrow for its text shows the
 // whole text as a tooltip, and the columns can be widened by dragging.
 #pragma once
 
@@ -78,9 +79,6 @@ class StringGridWidget : public QTableView, public StringGrid {
   QString CellToolTip(const QModelIndex& index) const;
 
  protected:
-  // Ctrl+Tab and Ctrl+Shift+Tab go on to the page control; the arrow and
-  // page keys move the cell cursor.
-  void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
  private:
