@@ -25,8 +25,12 @@ constexpr double kBarWidth = 0.7;  // of the space between two x values, for bot
 // Free pixels between two neighbouring labels or marks.
 constexpr double kLabelGap = 4;
 // The axis gives each of its k labels a (plot width) / (k + 1) wide slot less
-// this padding on either side, and cuts a longer label to "...".
-constexpr double kAxisLabelPadding = 5;
+// this padding on either side, and cuts to "..." a label whose text, with this
+// margin on either side, is wider.
+constexpr double kAxisLabelPadding = 4;
+constexpr double kAxisLabelMargin = 4;
+// Pixels allowed for rounding between our measure and the axis's.
+constexpr double kAxisLabelSlack = 2;
 // Below this width in pixels a bar is drawn in its own colour without the
 // black outline, which would otherwise cover it.
 constexpr double kMinOutlinedBar = 4;
@@ -284,7 +288,8 @@ void BarChart::LabelBottomAxis(double plot_width) {
   const int step = ChooseStep(count, [&](int candidate) {
     const auto labels = static_cast<double>(ShownNumbers(count, candidate).size());
     const double share = plot_width / (labels + 1) - 2 * kAxisLabelPadding;
-    return share >= widest + kLabelGap && candidate * slot >= widest + kLabelGap;
+    return share >= widest + 2 * kAxisLabelMargin + kAxisLabelSlack &&
+           candidate * slot >= widest + kLabelGap;
   });
   if (step == bottom_step_) return;
   bottom_step_ = step;

@@ -341,7 +341,7 @@ TEST_P(BarChartTest, ShownValueMarksDoNotOverlap) {
       EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " and " << j;
     }
   }
-  if (count <= 10) {
+  if (count <= 5) {
     EXPECT_EQ(shown.size(), static_cast<std::size_t>(count));
   }
 }
@@ -359,7 +359,7 @@ TEST_F(BarChartTest, ValueLabelsGrowingADigitAreNotCut) {
   for (const std::string& text : DrawnTexts()) EXPECT_EQ(text.find("..."), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bars, BarChartTest, ::testing::Values(5, 20, 100, 300),
+INSTANTIATE_TEST_SUITE_P(Bars, BarChartTest, ::testing::Values(5, 10, 18, 20, 36, 100, 150, 300),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "bars" + std::to_string(info.param);
                          });
