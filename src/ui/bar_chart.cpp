@@ -4,8 +4,12 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
+#include <QLocale>
+#include <QPen>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -17,19 +21,76 @@
 namespace brigades::ui {
 namespace {
 
-// At most this many labels under the bars; larger charts label every 2nd,
-// 5th, 10th, ... bar.
-constexpr int kMaxBottomLabels = 20;
+constexpr double kBarWidth = 0.7;  // of the space between two x values, for both bars
+// Free pixels between two neighbouring labels or marks.
+constexpr double kLabelGap = 4;
+// The axis gives each of its k labels a (plot width) / (k + 1) wide slot less
+// this padding on either side, and cuts to "..." a label whose text, with this
+// margin on either side, is wider.
+constexpr double kAxisLabelPadding = 4;
+constexpr double kAxisLabelMargin = 4;
+// Pixels allowed for rounding between our measure and the axis's.
+constexpr double kAxisLabelSlack = 2;
+// Below this width in pixels a bar is drawn in its own colour without the
+// black outline, which would otherwise cover it.
+constexpr double kMinOutlinedBar = 4;
+// Pixels between the top of a bar and its mark.
+constexpr double kMarkLift = 3;
+// Pixels between a mark's text and the sides of its box.
+constexpr double kMarkPadding = 2;
 
-int LabelStep(int bar_count) {
-  static const int kSteps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
-  for (int step : kSteps) {
-    if (bar_count / step <= kMaxBottomLabels) return step;
+// The numbers shown out of 1 .. count when every `step`-th is: the multiples
+// of the step and the last one, which takes the place of a multiple too near it.
+std::vector<int> ShownNumbers(int count, int step) {
+  std::vector<int> numbers;
+  for (int number = step; number <= count; number += step) {
+    if (count - number >= step || number == count) numbers.push_back(number);
   }
-  return (bar_count / kMaxBottomLabels) + 1;
+  if (numbers.empty() || numbers.back() != count) numbers.push_back(count);
+  return numbers;
+}
+
+// The steps tried in turn: 1, 2, 5, 10, 20, 50, ...
+int NextStep(int step) {
+  int decade = 1;
+  while (step >= decade * 10) decade *= 10;
+  const int lead = step / decade;
+  return lead == 1 ? 2 * decade : lead == 2 ? 5 * decade : 10 * decade;
+}
+
+// The smallest of the steps 1, 2, 5, 10, ... whose shown numbers fit.
+template <class Fits>
+int ChooseStep(int count, Fits fits) {
+  int step = 1;
+  while (step < count && !fits(step)) step = NextStep(step);
+  return step;
 }
 
 QString XText(double x) { return QString::number(x, 'g', 15); }
+
+// A "nice" interval, 1, 2 or 5 times a power of ten, at least 1 and at least
+// `least`, so that the value axis never shows one whole number twice.
+double TickInterval(double least) {
+  double interval = 1;
+  for (;;) {
+    for (double lead : {1.0, 2.0, 5.0}) {
+      if (lead * interval >= least) return lead * interval;
+    }
+    interval *= 10;
+  }
+}
+
+// A value as the chart writes numbers: digits grouped by the locale's
+// separator, at most three decimals, no trailing zeros.
+QString MarkText(const QLocale& locale, double value) {
+  QString text = locale.toString(value, 'f', 3);
+  const QString point = locale.decimalPoint();
+  if (text.contains(point)) {
+    while (text.endsWith(locale.zeroDigit())) text.chop(locale.zeroDigit().size());
+    if (text.endsWith(point)) text.chop(point.size());
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -68,22 +129,17 @@ BarChart::BarChart(QWidget* parent)
 
   sets_[0]->setObjectName(QStringLiteral("Series1"));
   sets_[0]->setColor(Qt::red);
-  sets_[0]->setBorderColor(Qt::black);
-  // One label switch serves the whole series; the red bars hide theirs.
-  sets_[0]->setLabelColor(Qt::transparent);
   sets_[1]->setObjectName(QStringLiteral("Series2"));
   sets_[1]->setColor(QColor(0, 128, 0));
-  sets_[1]->setBorderColor(Qt::black);
-  sets_[1]->setLabelColor(Qt::black);
   series_->append(sets_[0]);
   series_->append(sets_[1]);
-  series_->setLabelsVisible(true);
-  series_->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-  series_->setLabelsPrecision(15);
-  series_->setBarWidth(0.7);
+  // The marks are drawn here, so that only those that fit are shown.
+  series_->setLabelsVisible(false);
+  series_->setBarWidth(kBarWidth);
   chart_->addSeries(series_);
 
   SetUpAxes();
+  connect(chart_, &QChart::plotAreaChanged, this, [this] { LayOut(); });
   Redraw();
 }
 
@@ -100,6 +156,8 @@ void BarChart::SetUpAxes() {
   left_axis_->setTitleText(QStringLiteral("Время"));
   left_axis_->setTitleVisible(false);
   left_axis_->setLabelFormat(QStringLiteral("%.0f"));
+  left_axis_->setTickType(QValueAxis::TicksDynamic);
+  left_axis_->setTickAnchor(0);
   chart_->addAxis(left_axis_, Qt::AlignLeft);
   series_->attachAxis(left_axis_);
 
@@ -108,7 +166,6 @@ void BarChart::SetUpAxes() {
   QMargins margins = chart_->margins();
   margins.setLeft(static_cast<int>(std::ceil(left_title_->boundingRect().width())) + 8);
   chart_->setMargins(margins);
-  connect(chart_, &QChart::plotAreaChanged, this, [this] { PlaceLeftTitle(); });
 }
 
 void BarChart::PlaceLeftTitle() {
@@ -146,14 +203,14 @@ void BarChart::Redraw() {
   for (const SeriesBars& series : bars_) {
     for (const Bar& bar : series.bars) xs.insert(bar.x);
   }
-  const std::vector<double> positions(xs.begin(), xs.end());
+  positions_.assign(xs.begin(), xs.end());
   double top = 0;
   double bottom = 0;
   for (std::size_t s = 0; s < bars_.size(); ++s) {
-    QList<qreal> heights(static_cast<qsizetype>(positions.size()), 0.0);
+    QList<qreal> heights(static_cast<qsizetype>(positions_.size()), 0.0);
     for (const Bar& bar : bars_[s].bars) {
-      const auto at = std::lower_bound(positions.begin(), positions.end(), bar.x);
-      heights[at - positions.begin()] = bar.y;
+      const auto at = std::lower_bound(positions_.begin(), positions_.end(), bar.x);
+      heights[at - positions_.begin()] = bar.y;
       top = std::max(top, bar.y);
       bottom = std::min(bottom, bar.y);
     }
@@ -161,19 +218,122 @@ void BarChart::Redraw() {
     sets_[s]->append(heights);
   }
 
-  for (const QString& label : bottom_axis_->categoriesLabels()) bottom_axis_->remove(label);
-  const int count = static_cast<int>(positions.size());
-  const int step = LabelStep(count);
-  for (int i = 0; i < count; ++i) {
-    if ((i + 1) % step == 0 || (step > 1 && i == 0)) {
-      bottom_axis_->append(XText(positions[static_cast<std::size_t>(i)]), i);
-    }
-  }
+  PrepareMarks();
+  bottom_step_ = 0;
+  const auto count = static_cast<int>(positions_.size());
   bottom_axis_->setRange(-0.5, std::max(count, 1) - 0.5);
+  SetValueRange(bottom, top);
 
-  // Room above the highest bar for its value label.
-  left_axis_->setRange(bottom * 1.1, top > bottom ? top * 1.1 : 1.0);
-  left_axis_->applyNiceNumbers();
+  LayOut();
+}
+
+// One mark per bar, hidden until PlaceMarks shows those that fit. Ready
+// before the ranges change, as a range change lays the chart out at once.
+void BarChart::PrepareMarks() {
+  while (marks_.size() < positions_.size()) {
+    // A framed white box keeps the mark legible over the neighbouring bars.
+    auto* box = new QGraphicsRectItem(chart_);
+    box->setBrush(Qt::white);
+    box->setPen(QPen(Qt::gray, 0));
+    box->setZValue(100);
+    auto* mark = new QGraphicsSimpleTextItem(box);
+    mark->setFont(sets_[1]->labelFont());
+    marks_.push_back(mark);
+    mark_boxes_.push_back(box);
+  }
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    QGraphicsSimpleTextItem* mark = marks_[i];
+    if (i < positions_.size()) {
+      mark->setText(MarkText(chart_->locale(), sets_[1]->at(static_cast<qsizetype>(i))));
+      mark->setPos(kMarkPadding, 0);
+      mark_boxes_[i]->setRect(0, 0, mark->boundingRect().width() + 2 * kMarkPadding,
+                              mark->boundingRect().height());
+    }
+    mark_boxes_[i]->setVisible(false);
+  }
+}
+
+// Room above the highest bar for its mark, and whole-number ticks.
+void BarChart::SetValueRange(double bottom, double top) {
+  const double span = std::max((top - bottom) * 1.1, 1.0);
+  const double interval = TickInterval(span / 6);
+  const double low = bottom < 0 ? std::floor(bottom * 1.1 / interval) * interval : 0.0;
+  const double high = top > 0 ? std::ceil(top * 1.1 / interval) * interval : interval;
+  left_axis_->setRange(low, high);
+  left_axis_->setTickInterval(interval);
+}
+
+double BarChart::PlotWidth() const {
+  const double plot = chart_->plotArea().width();
+  // Before the first layout the plot is guessed from the view's width.
+  return plot > 1 ? plot : std::max(width() - 80, 1);
+}
+
+void BarChart::LayOut() {
+  PlaceLeftTitle();
+  const double plot_width = PlotWidth();
+  LabelBottomAxis(plot_width);
+  PlaceMarks(plot_width);
+  OutlineBars(plot_width);
+}
+
+// The axis cuts a label that is wider than its share of the axis, so the
+// step is chosen for both: the labels' number and their distance.
+void BarChart::LabelBottomAxis(double plot_width) {
+  const auto count = static_cast<int>(positions_.size());
+  const QFontMetricsF metrics(bottom_axis_->labelsFont());
+  double widest = 0;
+  for (double x : positions_) widest = std::max(widest, metrics.horizontalAdvance(XText(x)));
+  const double slot = plot_width / std::max(count, 1);
+  const int step = ChooseStep(count, [&](int candidate) {
+    const auto labels = static_cast<double>(ShownNumbers(count, candidate).size());
+    const double share = plot_width / (labels + 1) - 2 * kAxisLabelPadding;
+    return share >= widest + 2 * kAxisLabelMargin + kAxisLabelSlack &&
+           candidate * slot >= widest + kLabelGap;
+  });
+  if (step == bottom_step_) return;
+  bottom_step_ = step;
+  for (const QString& label : bottom_axis_->categoriesLabels()) bottom_axis_->remove(label);
+  if (count == 0) return;
+  for (int number : ShownNumbers(count, step)) {
+    bottom_axis_->append(XText(positions_[static_cast<std::size_t>(number - 1)]), number - 1);
+  }
+}
+
+// Each mark stands centred over its green bar; where they would crowd, every
+// step-th is shown.
+void BarChart::PlaceMarks(double plot_width) {
+  const auto count = static_cast<int>(positions_.size());
+  if (count == 0) return;
+  double widest = 0;
+  for (int i = 0; i < count; ++i) {
+    widest = std::max(widest, mark_boxes_[static_cast<std::size_t>(i)]->rect().width());
+  }
+  const double slot = plot_width / count;
+  const int step =
+      ChooseStep(count, [&](int candidate) { return candidate * slot >= widest + kLabelGap; });
+  for (QGraphicsRectItem* box : mark_boxes_) box->setVisible(false);
+  // The green bar is the right half of the pair of bars around each x.
+  const double offset = kBarWidth / 4;
+  for (int number : ShownNumbers(count, step)) {
+    const int i = number - 1;
+    QGraphicsRectItem* box = mark_boxes_[static_cast<std::size_t>(i)];
+    const double y = sets_[1]->at(i);
+    const QPointF top = chart_->mapToPosition(QPointF(i + offset, std::max(y, 0.0)), series_);
+    const QRectF rect = box->boundingRect();
+    box->setPos(std::round(top.x() - rect.width() / 2),
+                std::round(top.y() - kMarkLift - rect.height()));
+    box->setVisible(true);
+  }
+}
+
+void BarChart::OutlineBars(double plot_width) {
+  const double bar = plot_width / std::max<std::size_t>(positions_.size(), 1) * kBarWidth / 2;
+  for (QBarSet* set : sets_) {
+    // A cosmetic pen is at least one pixel wide: a thin bar stays visible.
+    QPen pen(bar >= kMinOutlinedBar ? QColor(Qt::black) : set->color(), 0);
+    set->setPen(pen);
+  }
 }
 
 }  // namespace brigades::ui

@@ -1,6 +1,8 @@
 // The window's bar chart: two bar series side by side at each x, a legend,
-// value labels on the bars of the second series only, and the left axis title
-// written horizontally.
+// value marks on the bars of the second series only, and the left axis title
+// written horizontally. However many bars there are, the numbers under them
+// and the marks over them are never cut and never overlap: when not all of
+// them fit, a regular subset up to the last bar is shown.
 #pragma once
 
 #include <QChartView>
@@ -15,6 +17,7 @@ class QBarSeries;
 class QBarSet;
 class QCategoryAxis;
 class QChart;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QValueAxis;
 
@@ -39,6 +42,10 @@ class BarChart : public QChartView {
 
   QChart* Chart() const { return chart_; }
   QValueAxis* LeftAxis() const { return left_axis_; }
+  QCategoryAxis* BottomAxis() const { return bottom_axis_; }
+  // The value marks over the bars of series 1, one per bar, hidden ones
+  // included; each stands in a box, its parent item, shown or hidden with it.
+  const std::vector<QGraphicsSimpleTextItem*>& Marks() const { return marks_; }
 
  private:
   class SeriesBars : public ChartSeries {
@@ -58,7 +65,16 @@ class BarChart : public QChartView {
   // when control is back in the event loop.
   void ScheduleRedraw();
   void Redraw();
+  void PrepareMarks();
+  void SetValueRange(double bottom, double top);
   void PlaceLeftTitle();
+  // Everything that depends on the plot's size in pixels: which numbers stand
+  // under the bars, which marks over them and where, the bars' outlines.
+  void LayOut();
+  void LabelBottomAxis(double plot_width);
+  void PlaceMarks(double plot_width);
+  void OutlineBars(double plot_width);
+  double PlotWidth() const;
 
   QChart* chart_;
   QBarSeries* series_;
@@ -66,6 +82,10 @@ class BarChart : public QChartView {
   QCategoryAxis* bottom_axis_;
   QValueAxis* left_axis_;
   QGraphicsSimpleTextItem* left_title_;
+  std::vector<double> positions_;  // the x of each bar pair, ascending
+  std::vector<QGraphicsSimpleTextItem*> marks_;
+  std::vector<QGraphicsRectItem*> mark_boxes_;  // marks_[i] stands in mark_boxes_[i]
+  int bottom_step_ = 0;  // the step the bottom labels were made for; 0: none yet
   bool redraw_pending_ = false;
   std::array<SeriesBars, 2> bars_{SeriesBars(*this), SeriesBars(*this)};
 };

@@ -9,6 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // The summary writes its numbers with the user's decimal separator.
   std::setlocale(LC_NUMERIC, "");
+  brigades::ui::LoadQtTranslations(app);
   QApplication::setFont(brigades::ui::FormFont());
   try {
     Tfr form;

@@ -1,10 +1,16 @@
 #include "ui/main_form.h"
 
+#include <QApplication>
 #include <QBarSet>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
+#include <QTranslator>
+#include <memory>
 
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -40,7 +46,8 @@ QPushButton* CreateButton(const char* name, const QString& caption, const QRect&
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
-  button->setAutoDefault(false);
+  // Enter as well as Space presses the button that has the focus.
+  button->setAutoDefault(true);
   return button;
 }
 
@@ -52,6 +59,45 @@ StringGridWidget* CreateGrid(const char* name, const std::vector<int>& col_width
   return grid;
 }
 
+// Ctrl+PgDn and Ctrl+PgUp open the next and the previous page, wherever the
+// focus is on the pages, as Ctrl+Tab and Ctrl+Shift+Tab do.
+void AddPageKeys(QTabWidget* pages) {
+  const auto turn = [pages](int by) {
+    const int count = pages->count();
+    pages->setCurrentIndex((pages->currentIndex() + by + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), pages);
+  auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), pages);
+  for (QShortcut* shortcut : {next, previous}) shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(next, &QShortcut::activated, pages, [turn] { turn(1); });
+  QObject::connect(previous, &QShortcut::activated, pages, [turn] { turn(-1); });
+}
+
+// The first control of `page` in tab order that can take the focus now.
+QWidget* FirstTabStop(QWidget* page) {
+  for (QWidget* widget = page->nextInFocusChain(); widget != page;
+       widget = widget->nextInFocusChain()) {
+    const bool tab_stop = (widget->focusPolicy() & Qt::TabFocus) != 0;
+    if (tab_stop && page->isAncestorOf(widget) && widget->isEnabled() &&
+        widget->isVisibleTo(page)) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+// A page opened while the focus was on a page starts with the focus on its
+// first control in tab order, not on the control it last had, which may be
+// far down the order (the result table after a solve).
+void FocusFirstControlOnPageChange(QTabWidget* pages) {
+  QObject::connect(pages, &QTabWidget::currentChanged, pages, [pages](int index) {
+    QWidget* page = pages->widget(index);
+    const QWidget* focus = QApplication::focusWidget();
+    if (page == nullptr || focus == nullptr || !page->isAncestorOf(focus)) return;
+    if (QWidget* first = FirstTabStop(page)) first->setFocus(Qt::TabFocusReason);
+  });
+}
+
 }  // namespace
 
 QFont FormFont() {
@@ -60,6 +106,18 @@ QFont FormFont() {
   font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
   font.setPixelSize(11);
   return font;
+}
+
+QTranslator* LoadQtTranslations(QCoreApplication& app) {
+  return LoadQtTranslations(app, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder) {
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_ru"), folder)) return nullptr;
+  translator->setParent(&app);
+  QCoreApplication::installTranslator(translator.get());
+  return translator.release();
 }
 
 void ShowErrorBox(QWidget* parent, const QString& text) {
@@ -98,6 +156,8 @@ void Tfr::CreateControls() {
   CreateInputPage();
   CreateResultPage();
   CreateChartPage();
+  brigades::ui::AddPageKeys(PageControl1);
+  brigades::ui::FocusFirstControlOnPageChange(PageControl1);
   PageControl1->setCurrentWidget(TabSheet1);
 }
 

@@ -17,9 +17,11 @@
 #include "platform/window.h"
 
 class QBarSet;
+class QCoreApplication;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTranslator;
 
 namespace brigades::ui {
 class BarChart;
@@ -29,6 +31,13 @@ class StringGridWidget;
 // The font of the form and its boxes: a sans font with Cyrillic glyphs, 11
 // pixels high (8 points at 96 dots per inch).
 QFont FormFont();
+
+// Installs Qt's own Russian texts for its menus and dialog buttons, whatever
+// the user's language, from `folder` (by default the translations folder of
+// the Qt installation). Returns the installed translator, owned by `app`, or
+// nullptr, changing nothing, when the file is not there.
+QTranslator* LoadQtTranslations(QCoreApplication& app);
+QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder);
 
 // The error box: the message of an error that ended a command or the start-up,
 // with an error icon and an OK button.

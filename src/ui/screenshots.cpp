@@ -1,6 +1,7 @@
 // Renders each page of the real form, after a generate and a solve with a
 // fixed seed, to page1.png, page2.png and page3.png in the folder given as the
-// only argument (the current folder by default). Runs offscreen.
+// first argument (the current folder by default). The second argument is the
+// number of brigades to generate, 20 by default. Runs offscreen.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "");
+  brigades::ui::LoadQtTranslations(app);
   QApplication::setFont(brigades::ui::FormFont());
   const QString target =
       QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath()).absolutePath();
@@ -53,6 +55,7 @@ int main(int argc, char* argv[]) {
   Tfr form;
   form.SetSeedSource([] { return kSeed; });
   form.show();
+  form.SetSpinEditText(argc > 2 ? argv[2] : "20");
   form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
 

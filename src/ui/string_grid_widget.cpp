@@ -1,7 +1,9 @@
 #include "ui/string_grid_widget.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 #include <algorithm>
 
 namespace brigades::ui {
@@ -70,7 +72,7 @@ FixedRowsHeader::FixedRowsHeader(const StringGridItemModel& model, QWidget* pare
   setHighlightSections(false);
   setStretchLastSection(false);
   setMinimumSectionSize(1);
-  setSectionResizeMode(QHeaderView::Fixed);
+  setSectionResizeMode(QHeaderView::Interactive);
 }
 
 void FixedRowsHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
@@ -107,6 +109,7 @@ StringGridWidget::StringGridWidget(const std::vector<int>& col_widths, int row_c
     header_->resizeSection(col, col_widths[static_cast<std::size_t>(col)] + 1);
   }
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setShowGrid(true);
@@ -129,6 +132,30 @@ void StringGridWidget::SetCell(int col, int row, const std::string& text) {
 }
 
 void StringGridWidget::SetFixedRows(int count) { model_->SetFixedRows(count); }
+
+QString StringGridWidget::CellToolTip(const QModelIndex& index) const {
+  if (!index.isValid()) return {};
+  const QString text = model_->data(index, Qt::DisplayRole).toString();
+  // The delegate's own measure, margins included, against the cell's width.
+  QStyleOptionViewItem cell;
+  initViewItemOption(&cell);
+  cell.text = text;
+  cell.features |= QStyleOptionViewItem::HasDisplay;
+  const int needed = itemDelegateForIndex(index)->sizeHint(cell, index).width();
+  return needed > columnWidth(index.column()) ? text : QString();
+}
+
+bool StringGridWidget::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = CellToolTip(indexAt(help->pos()));
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+  }
+  return true;
+}
 
 // The fixed rows leave the body for the header, so they stay put while the
 // body scrolls.

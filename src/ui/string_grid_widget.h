@@ -1,6 +1,9 @@
 // The string grids of the window: a table view over StringGridModel whose
 // fixed rows are drawn, shaded and still, in the view's header while the other
-// rows scroll beneath them. Cells can be selected but never edited.
+// rows scroll beneath them. Cells can be selected but never edited. Tab leaves
+// the grid for the next control, Ctrl+Tab for the page control, the arrow
+// keys move between cells; a cell too narrow for its text shows the
+// whole text as a tooltip, and the columns can be widened by dragging.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -70,6 +73,13 @@ class StringGridWidget : public QTableView, public StringGrid {
   void SetFixedRows(int count) override;
 
   const StringGridModel& Grid() const { return model_->Grid(); }
+
+  // The whole text of a body cell that its column is too narrow to show;
+  // empty for a cell that fits.
+  QString CellToolTip(const QModelIndex& index) const;
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void ShowFixedRows();

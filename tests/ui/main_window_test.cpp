@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -283,6 +284,154 @@ TEST_F(MainWindowTest, SolveFinishesUnderTheProgressDialogWhenNotCancelled) {
   EXPECT_FALSE(SolveEnabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+// The keyboard path of a user who never touches the mouse.
+class MainWindowKeyboardTest : public MainWindowTest {
+ protected:
+  // The offscreen platform does not hand the activation back to the form
+  // when a message box closes, as a window manager does.
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QApplication::focusWidget() == nullptr) {
+      form_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+  }
+
+  // The control that has the focus, the spin edit for its inner edit box.
+  QWidget* Focused() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->parentWidget() == &Spin()) return &Spin();
+    return focus;
+  }
+
+  QWidget* CurrentPage() { return Control<QTabWidget>("PageControl1").currentWidget(); }
+};
+
+TEST_F(MainWindowKeyboardTest, TabLeavesEachGridForTheNextControlInOrder) {
+  Click("Button2");  // grids full of rows that Tab must not walk through
+  Grid("StringGrid1").setFocus(Qt::OtherFocusReason);
+  const char* const kFirstPage[] = {"StringGrid2", "CSpinEdit1", "Button2", "Button3"};
+  for (const char* name : kFirstPage) {
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), &Control<QWidget>(name)) << name;
+  }
+  Press(Qt::Key_Backtab);
+  EXPECT_EQ(Focused(), &Control<QWidget>("Button2"));
+
+  ShowPage("TabSheet2");
+  Control<QWidget>("Button1").setFocus(Qt::OtherFocusReason);
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Focused(), &Control<QWidget>("StringGrid3"));
+  ASSERT_EQ(Grid("StringGrid3").RowCount(), 1);  // only the header row left
+  Press(Qt::Key_Tab);
+  EXPECT_NE(Focused(), &Control<QWidget>("StringGrid3"));
+}
+
+TEST_F(MainWindowKeyboardTest, ReadSolveAndGenerateAgainWithTheKeyboardOnly) {
+  WriteFile("workers.txt", "3\n100 200 300\n");
+  WriteFile("jobs.txt", "4\n50 60 70 80\n");
+  Grid("StringGrid1").setFocus(Qt::OtherFocusReason);
+  for (int i = 0; i < 4; ++i) Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button3"));
+  Press(Qt::Key_Return);
+  ASSERT_TRUE(SolveEnabled());
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button1"));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+
+  // The solve left the focus in the result table; a page opened anew starts
+  // at its first control.
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(CurrentPage(), &Control<QWidget>("TabSheet1"));
+  EXPECT_EQ(Focused(), &Control<QWidget>("StringGrid1"));
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), &Control<QWidget>("Button2"));
+  Press(Qt::Key_Return);
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(Focused(), &Control<QWidget>("Button1"));
+}
+
+TEST_F(MainWindowKeyboardTest, ArrowKeysMoveTheCellCursorInsideAGrid) {
+  Click("Button2");
+  StringGridWidget& grid = Grid("StringGrid1");
+  grid.setFocus(Qt::OtherFocusReason);
+  grid.setCurrentIndex(grid.model()->index(1, 0));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(2, 1));
+}
+
+struct PageKeyCase {
+  const char* name;
+  const char* grid;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  const char* page;
+};
+
+void PrintTo(const PageKeyCase& c, std::ostream* out) { *out << c.name << " in " << c.grid; }
+
+class MainWindowPageKeyTest : public MainWindowKeyboardTest,
+                              public ::testing::WithParamInterface<PageKeyCase> {};
+
+TEST_P(MainWindowPageKeyTest, ChangesThePageFromInsideAGrid) {
+  Click("Button2");
+  const PageKeyCase& c = GetParam();
+  ShowPage(std::string(c.grid) == "StringGrid3" ? "TabSheet2" : "TabSheet1");
+  StringGridWidget& grid = Grid(c.grid);
+  grid.setFocus(Qt::OtherFocusReason);
+  const QModelIndex cell = grid.model()->index(1, 0);
+  grid.setCurrentIndex(cell);
+  Press(c.key, c.modifiers);
+  EXPECT_EQ(CurrentPage(), &Control<QWidget>(c.page));
+  EXPECT_EQ(grid.currentIndex(), cell);
+}
+
+const PageKeyCase kPageKeyCases[] = {
+    {"CtrlTab", "StringGrid1", Qt::Key_Tab, Qt::ControlModifier, "TabSheet2"},
+    {"CtrlPgDn", "StringGrid2", Qt::Key_PageDown, Qt::ControlModifier, "TabSheet2"},
+    {"CtrlShiftTab", "StringGrid3", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+     "TabSheet1"},
+    {"CtrlPgUp", "StringGrid3", Qt::Key_PageUp, Qt::ControlModifier, "TabSheet1"},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowPageKeyTest, ::testing::ValuesIn(kPageKeyCases),
+                         [](const ::testing::TestParamInfo<PageKeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(MainWindowKeyboardTest, CtrlPgDnInTheSpinEditChangesThePageNotTheValue) {
+  Spin().setFocus(Qt::OtherFocusReason);
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(CurrentPage(), &Control<QWidget>("TabSheet2"));
+  EXPECT_EQ(Spin().Text().toStdString(), "10");
+}
+
+class MainWindowEnterTest : public MainWindowKeyboardTest,
+                            public ::testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(MainWindowEnterTest, PressesTheFocusedButton) {
+  Control<QWidget>("Button2").setFocus(Qt::OtherFocusReason);
+  Press(GetParam());
+  EXPECT_TRUE(SolveEnabled());
+  EXPECT_EQ(Grid("StringGrid2").Grid().Cell(0, 0), "№ задания");
+
+  ShowPage("TabSheet2");
+  Control<QWidget>("Button1").setFocus(Qt::OtherFocusReason);
+  Press(GetParam());
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text.rfind("Сумма штрафов = ", 0), 0u);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowEnterTest,
+                         ::testing::Values(Qt::Key_Return, Qt::Key_Enter),
+                         [](const ::testing::TestParamInfo<Qt::Key>& info) {
+                           return std::string(info.param == Qt::Key_Return ? "Return" : "Enter");
+                         });
 
 }  // namespace
 }  // namespace brigades::testing

@@ -1,24 +1,43 @@
 // The spin edit and the string grid on their own, in a small window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QHelpEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "platform/errors.h"
-#include "support/case_names.h"
+#include "ui/bar_chart.h"
+#include "ui/main_form.h"
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
 namespace brigades::testing {
 namespace {
 
+using ui::BarChart;
 using ui::SpinEdit;
 using ui::StringGridWidget;
 
@@ -74,12 +93,29 @@ TEST_P(SpinEditTypedTest, TypedTextIsCheckedWhenTheFocusLeaves) {
   EXPECT_EQ(spin_->Text().toStdString(), GetParam().shown);
 }
 
+// A readable test name from a text: letters and digits kept, the rest spelt out.
+std::string TextName(const char* text) {
+  if (*text == '\0') return "empty";
+  std::string name = "t";
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) {
+      name += *c;
+    } else {
+      name += *c == ' ' ? "_sp_" : *c == '-' ? "_minus_" : "_x_";
+    }
+  }
+  return name;
+}
+
 const TypedCase kTypedCases[] = {
-    {"150", "100"}, {"3", "5"}, {"42", "42"}, {"100", "100"}, {"5", "5"},
-    {"abc", "5"},   {"", "5"},  {"-20", "5"}, {"4,5", "5"},   {"99999999999999999999", "100"},
+    {"150", "100"}, {"3", "5"},    {"42", "42"},  {"100", "100"},
+    {"5", "5"},     {"abc", "5"},  {"", "5"},     {"-20", "5"},
+    {"4,5", "5"},   {" 42", "42"}, {"42 ", "42"}, {"99999999999999999999", "100"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, SpinEditTypedTest, ::testing::ValuesIn(kTypedCases),
-                         testing::PrintedName());
+                         [](const ::testing::TestParamInfo<TypedCase>& info) {
+                           return TextName(info.param.typed);
+                         });
 
 struct StepCase {
   const char* start;
@@ -99,18 +135,37 @@ TEST_P(SpinEditStepTest, ArrowKeysStepByOneWithinTheBounds) {
   EXPECT_EQ(spin_->Text().toStdString(), GetParam().shown);
 }
 
+// Texts the program writes may lie outside the bounds: a step moves them
+// towards the bounds by 1, never away.
 const StepCase kStepCases[] = {
     {"10", Qt::Key_Up, "11"},
     {"10", Qt::Key_Down, "9"},
     {"100", Qt::Key_Up, "100"},
     {"5", Qt::Key_Down, "5"},
+    {"3", Qt::Key_Up, "4"},
+    {"3", Qt::Key_Down, "3"},
+    {"150", Qt::Key_Down, "149"},
+    {"150", Qt::Key_Up, "150"},
+    {" 42", Qt::Key_Up, "43"},
+    {"abc", Qt::Key_Up, "6"},
+    {"99999999999999999999", Qt::Key_Down, "99"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, SpinEditStepTest, ::testing::ValuesIn(kStepCases),
-                         testing::PrintedName());
+                         [](const ::testing::TestParamInfo<StepCase>& info) {
+                           return TextName(info.param.start) +
+                                  (info.param.key == Qt::Key_Up ? "_Up" : "_Down");
+                         });
 
 TEST_F(SpinEditTest, UpArrowButtonStepsTheValue) {
   QTest::mouseClick(spin_, Qt::LeftButton, Qt::NoModifier, UpArrow());
   EXPECT_EQ(spin_->Text().toStdString(), "11");
+}
+
+TEST_F(SpinEditTest, UpArrowButtonStepsFromANumberTheProgramWroteBelowTheBounds) {
+  button_->setFocus(Qt::OtherFocusReason);
+  spin_->SetText(QStringLiteral("3"));
+  QTest::mouseClick(spin_, Qt::LeftButton, Qt::NoModifier, UpArrow());
+  EXPECT_EQ(spin_->Text().toStdString(), "4");
 }
 
 TEST_F(SpinEditTest, TextWrittenByTheProgramIsShownUnchecked) {
@@ -171,6 +226,34 @@ TEST_F(StringGridWidgetTest, ScrollBarAppearsOnlyWhenRowsDoNotFit) {
   EXPECT_TRUE(ScrollBarShown());
 }
 
+TEST_F(StringGridWidgetTest, CellTooNarrowForItsTextShowsItAsATooltip) {
+  const std::string list = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16";
+  grid_->SetCell(1, 1, list);
+  grid_->SetCell(1, 2, "297");
+  EXPECT_EQ(grid_->CellToolTip(grid_->model()->index(1, 1)).toStdString(), list);
+  EXPECT_TRUE(grid_->CellToolTip(grid_->model()->index(2, 1)).isEmpty());
+  EXPECT_TRUE(grid_->CellToolTip(grid_->model()->index(3, 1)).isEmpty());  // empty cell
+
+  // Widened by dragging, the column shows the whole list and needs no tooltip.
+  grid_->horizontalHeader()->resizeSection(1, 600);
+  EXPECT_TRUE(grid_->CellToolTip(grid_->model()->index(1, 1)).isEmpty());
+}
+
+TEST_F(StringGridWidgetTest, HoveringACutCellShowsTheTooltip) {
+  const std::string list = "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16";
+  grid_->SetCell(1, 1, list);
+  const QPoint centre = grid_->visualRect(grid_->model()->index(1, 1)).center();
+  QHelpEvent help(QEvent::ToolTip, centre, grid_->viewport()->mapToGlobal(centre));
+  QApplication::sendEvent(grid_->viewport(), &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), list);
+  QToolTip::hideText();
+}
+
+TEST_F(StringGridWidgetTest, ColumnsCanBeResizedByTheUser) {
+  EXPECT_EQ(grid_->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+  EXPECT_EQ(grid_->horizontalHeader()->sectionSize(0), 78);  // the width set, kept at start
+}
+
 TEST_F(StringGridWidgetTest, CellsCanBeSelectedButNotEdited) {
   grid_->SetCell(1, 1, "297");
   const QModelIndex cell = grid_->model()->index(1, 1);
@@ -181,6 +264,146 @@ TEST_F(StringGridWidgetTest, CellsCanBeSelectedButNotEdited) {
   QTest::keyClicks(grid_, QStringLiteral("5"));
   EXPECT_EQ(grid_->findChild<QLineEdit*>(), nullptr);
   EXPECT_EQ(grid_->Grid().Cell(1, 1), "297");
+}
+
+// The chart as the result page leaves it: `count` pairs of bars at x = 1 ..
+// count, the green ones of differing heights.
+class BarChartTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    window_.resize(521, 305);
+    chart_->setGeometry(0, 0, 521, 305);
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+
+  void Fill(int count) {
+    for (int b = 1; b <= count; ++b) {
+      chart_->Series(0).AddBar(b, 300, "");
+      chart_->Series(1).AddBar(b, 1000 + (b * 37) % 250, "");
+    }
+    Settle();
+  }
+
+  // The bars are drawn on the next pass of the event loop, laid out on the one after.
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+
+  // The texts the chart has drawn, the axis labels among them.
+  std::vector<std::string> DrawnTexts() const {
+    std::vector<std::string> texts;
+    for (QGraphicsItem* item : chart_->scene()->items()) {
+      const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+      if (text != nullptr && text->isVisible()) texts.push_back(text->toPlainText().toStdString());
+    }
+    return texts;
+  }
+
+  QWidget window_;
+  BarChart* chart_ = new BarChart(&window_);
+};
+
+TEST_P(BarChartTest, BrigadeNumbersAreWholeAndRegularUpToTheLast) {
+  const int count = GetParam();
+  Fill(count);
+  for (const std::string& text : DrawnTexts()) {
+    EXPECT_EQ(text.find("..."), std::string::npos) << text;
+    EXPECT_EQ(text.find("…"), std::string::npos) << text;
+  }
+  const QStringList labels = chart_->BottomAxis()->categoriesLabels();
+  ASSERT_FALSE(labels.isEmpty());
+  EXPECT_EQ(labels.back().toInt(), count);
+  const int step = labels.size() > 1 ? labels[1].toInt() - labels[0].toInt() : 1;
+  EXPECT_EQ(labels[0].toInt(), step);
+  for (qsizetype i = 1; i + 1 < labels.size(); ++i) {
+    EXPECT_EQ(labels[i].toInt() - labels[i - 1].toInt(), step) << labels[i].toStdString();
+  }
+  if (count <= 10) {
+    EXPECT_EQ(labels.size(), count);
+  }
+}
+
+TEST_P(BarChartTest, ShownValueMarksDoNotOverlap) {
+  const int count = GetParam();
+  Fill(count);
+  std::vector<QRectF> shown;
+  for (const QGraphicsSimpleTextItem* mark : chart_->Marks()) {
+    if (mark->isVisible()) shown.push_back(mark->parentItem()->sceneBoundingRect());
+  }
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(chart_->Marks()[static_cast<std::size_t>(count - 1)]->isVisible());
+  // Grouped as the user's numbers are.
+  EXPECT_EQ(chart_->Marks()[0]->text(), chart_->Chart()->locale().toString(1037));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " and " << j;
+    }
+  }
+  if (count <= 5) {
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(count));
+  }
+}
+
+TEST_F(BarChartTest, ValueLabelsGrowingADigitAreNotCut) {
+  chart_->Series(0).AddBar(1, 700, "");
+  Settle();
+  ASSERT_EQ(chart_->LeftAxis()->max(), 800.0);
+  const double interval = chart_->LeftAxis()->tickInterval();
+  chart_->Series(0).Clear();
+  chart_->Series(0).AddBar(1, 900, "");
+  Settle();
+  ASSERT_EQ(chart_->LeftAxis()->max(), 1000.0);
+  ASSERT_EQ(chart_->LeftAxis()->tickInterval(), interval);  // only the range changed
+  for (const std::string& text : DrawnTexts()) EXPECT_EQ(text.find("..."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, BarChartTest, ::testing::Values(5, 10, 18, 20, 36, 100, 150, 300),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "bars" + std::to_string(info.param);
+                         });
+
+TEST(BarChartAxisTest, ValueAxisStepsByWholeNumbers) {
+  QWidget window;
+  auto* chart = new BarChart(&window);
+  EXPECT_EQ(chart->LeftAxis()->tickType(), QValueAxis::TicksDynamic);
+  EXPECT_EQ(chart->LeftAxis()->tickInterval(), 1.0);  // empty: 0 and 1, no 0, 0, 0, 1, 1, 1
+  EXPECT_EQ(chart->LeftAxis()->max(), 1.0);
+  chart->Series(0).AddBar(1, 397, "");
+  QApplication::processEvents();
+  EXPECT_EQ(chart->LeftAxis()->tickInterval(), 100.0);
+  EXPECT_EQ(chart->LeftAxis()->max(), 500.0);
+}
+
+TEST(QtTranslationsTest, StandardMenusSpeakRussian) {
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                     QStringLiteral("/qtbase_ru.qm"))) {
+    GTEST_SKIP() << "qtbase_ru.qm is not installed";
+  }
+  QTranslator* translator = ui::LoadQtTranslations(*QCoreApplication::instance());
+  ASSERT_NE(translator, nullptr);
+  QLineEdit edit;
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  int texts = 0;
+  for (const QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ++texts;
+    const QString text = action->text();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+      return c.script() == QChar::Script_Cyrillic;
+    })) << text.toStdString();
+  }
+  EXPECT_GT(texts, 0);
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
+}
+
+TEST(QtTranslationsTest, MissingFileLeavesTheEnglishTexts) {
+  QTemporaryDir empty;
+  ASSERT_TRUE(empty.isValid());
+  EXPECT_EQ(ui::LoadQtTranslations(*QCoreApplication::instance(), empty.path()), nullptr);
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo").toStdString(), "&Undo");
 }
 
 }  // namespace
