@@ -17,7 +17,7 @@ namespace {
 
 // Room for the columns of an improved plan, whose last one marks the
 // changed brigades; a plain assessment leaves it empty.
-const std::vector<int> kColumnWidths{56, 72, 52, 64, 72, 52, 44, 56};
+const std::vector<int> kColumnWidths{62, 80, 56, 66, 66, 50, 44, 58};
 constexpr int kGridRows = 8;
 constexpr char kCaption[] = "Информация";
 
@@ -33,14 +33,14 @@ AssessmentPage::AssessmentPage(FileSystem& files, QWidget* parent)
   StringGrid4->setGeometry(0, 0, 521, 201);
   Label4 = new QLabel(this);
   Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setGeometry(4, 205, 410, 98);
+  Label4->setGeometry(4, 205, 404, 98);
   Label4->setWordWrap(true);
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label4->setTextFormat(Qt::PlainText);
   Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
   Button4 = new QPushButton(QStringLiteral("Улучшить решение"), this);
   Button4->setObjectName(QStringLiteral("Button4"));
-  Button4->setGeometry(420, 207, 97, 25);
+  Button4->setGeometry(414, 207, 105, 25);
   Button4->setAutoDefault(false);
   Button4->setToolTip(QStringLiteral("Искать решение с меньшим штрафом, начиная с показанного"));
   setTabOrder(Button4, StringGrid4);
