@@ -310,9 +310,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
-    const bool assess = args.size() == 2 && args[1] == kAssessFlag;
-    if (args.size() > 1 && !assess) {
-      return UsageError(err, "у команды solve нет аргумента " + Quoted(args[1]));
+    const bool assess = args.size() > 1 && args[1] == kAssessFlag;
+    if (const std::size_t first_extra = assess ? 2 : 1; args.size() > first_extra) {
+      return UsageError(err, "у команды solve нет аргумента " + Quoted(args[first_extra]));
     }
     if (!assess) return Solve(out, err, files, random);
     return Solve(out, err, files, random, [&](const TProblem& p, const SolveResult& solved) {

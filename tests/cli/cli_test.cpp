@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Неверные аргументы: у команды solve нет аргумента «now»."},
         UsageCase{"SolveAssessWithArgument",
                   {"solve", "--assess", "now"},
-                  "Неверные аргументы: у команды solve нет аргумента «--assess»."},
+                  "Неверные аргументы: у команды solve нет аргумента «now»."},
         UsageCase{
             "ImproveWithArgument", {"improve", "10"}, "Неверные аргументы: лишний аргумент «10»."},
         UsageCase{"TimeLimitWithoutValue",
