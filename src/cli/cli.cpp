@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/assess_commands.h"
 #include "cli/console_window.h"
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -40,11 +41,23 @@ constexpr char kHelp[] =
     "                от 0 до 4294967295) вместо текущего времени: одно и то же S\n"
     "                даёт одни и те же файлы.\n"
     "\n"
-    "  brigades-cli solve\n"
+    "  brigades-cli solve [--assess]\n"
     "      Читает «workers.txt» и «jobs.txt» из текущего каталога, ищет решение,\n"
     "      выводит таблицу результатов (столбцы через табуляцию), пустую строку\n"
     "      и итог (сумму штрафов и дисперсию), записывает отчёт «result.txt».\n"
     "      Сообщения и ошибки выводятся в стандартный поток ошибок.\n"
+    "      --assess  затем выводит оценку решения: по каждой бригаде загрузку,\n"
+    "                недостаток, избыток и штраф; штраф решения, нижнюю оценку\n"
+    "                штрафа и вывод, оптимально ли решение.\n"
+    "\n"
+    "  brigades-cli improve [--time-limit S]\n"
+    "      Ищет решение, как solve, затем точным перебором ищет решение с меньшим\n"
+    "      штрафом (а при равном штрафе — с меньшей дисперсией). Выводит таблицу\n"
+    "      результатов и итог лучшего найденного решения, его оценку (отмечая\n"
+    "      изменённые бригады) и записывает это решение в отчёт «result.txt».\n"
+    "      --time-limit S  предел времени перебора в секундах (число больше 0 и\n"
+    "                      не больше 86400, по умолчанию 30); перебор, дошедший\n"
+    "                      до конца раньше, доказывает оптимальность штрафа.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
@@ -54,7 +67,8 @@ constexpr char kHelp[] =
     "3 — иная ошибка (например, отчёт или файлы не записаны).\n";
 
 constexpr char kUsage[] =
-    "Использование: brigades-cli generate N [--seed S] | brigades-cli solve | brigades-cli --help";
+    "Использование: brigades-cli generate N [--seed S] | brigades-cli solve [--assess] | "
+    "brigades-cli improve [--time-limit S] | brigades-cli --help";
 
 // A box's text takes exactly one line on the console.
 void PrintLine(std::ostream& stream, std::string text) {
@@ -134,12 +148,16 @@ std::optional<int> ReadInput(TProblem& p, ConsoleWindow& window, FileSystem& fil
   return std::nullopt;
 }
 
-int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random) {
+// `after`, when set, takes over once the solve has shown its results.
+int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random,
+          const AfterSolve& after = {}) {
   ConsoleWindow window;
   TProblem& p = Problem();
   try {
     if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
-    return PresentSolve(Button1Click(p, window, files, random), out, err);
+    const SolveResult solved = Button1Click(p, window, files, random);
+    if (after && solved.ResultsShown()) return after(p, solved);
+    return PresentSolve(solved, out, err);
   } catch (const EZeroDivide& error) {
     // A brigade without working time, or totals too large to compute exactly:
     // the data is at fault.
@@ -292,8 +310,19 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
-    if (args.size() > 1) return UsageError(err, "у команды solve нет аргументов");
-    return Solve(out, err, files, random);
+    const bool assess = args.size() > 1 && args[1] == kAssessFlag;
+    if (const std::size_t first_extra = assess ? 2 : 1; args.size() > first_extra) {
+      return UsageError(err, "у команды solve нет аргумента " + Quoted(args[first_extra]));
+    }
+    if (!assess) return Solve(out, err, files, random);
+    return Solve(out, err, files, random, [&](const TProblem& p, const SolveResult& solved) {
+      return PrintAssessment(p, PresentSolve(solved, out, err), out, err);
+    });
+  }
+  if (args[0] == "improve") {
+    ImproveArgs parsed;
+    if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
+    return Solve(out, err, files, random, ImproveAfterSolve(parsed, out, err, files));
   }
   return UsageError(err, "неизвестная команда " + Quoted(args[0]));
 }

@@ -1,4 +1,4 @@
-// brigades-cli: the generate and solve commands without the window.
+// brigades-cli: the generate, solve and improve commands without the window.
 #include <clocale>
 #include <exception>
 #include <iostream>

@@ -63,8 +63,8 @@ bool WriteLine(std::ostream& out, const std::string& utf8, bool last) {
   return static_cast<bool>(out);
 }
 
-std::string TaskLine(const TProblem& p, int task) {
-  return IntToStr(task + 1) + " - " + IntToStr(p.BestAssign[static_cast<std::size_t>(task)] + 1);
+std::string TaskLine(std::size_t task, int brigade) {
+  return IntToStr(static_cast<std::int64_t>(task) + 1) + " - " + IntToStr(brigade + 1);
 }
 
 }  // namespace
@@ -80,24 +80,40 @@ std::string Utf8ToCp1251(std::string_view text) {
   return out;
 }
 
-ReportStatus WriteReport(const TProblem& p, std::ostream& out) {
-  if (!WriteLine(out, "Штраф за недостаток - " + IntToStr(p.ShortageCoef), false) ||
-      !WriteLine(out, "Штраф за избыток - " + IntToStr(p.ExcessCoef), false)) {
+ReportData ReportDataOf(const TProblem& p) {
+  const auto tasks = static_cast<std::size_t>(p.TaskCount);
+  return ReportData{p.ShortageCoef, p.ExcessCoef, std::span<const int>(p.BestAssign).first(tasks),
+                    p.BestDispersion};
+}
+
+ReportStatus WriteReport(const ReportData& data, std::ostream& out) {
+  if (!WriteLine(out, "Штраф за недостаток - " + IntToStr(data.shortage_coef), false) ||
+      !WriteLine(out, "Штраф за избыток - " + IntToStr(data.excess_coef), false)) {
     return ReportStatus::kWriteFailed;
   }
-  for (int task = 0; task < p.TaskCount; ++task) {
-    if (!WriteLine(out, TaskLine(p, task), false)) return ReportStatus::kWriteFailed;
+  for (std::size_t task = 0; task < data.assign.size(); ++task) {
+    if (!WriteLine(out, TaskLine(task, data.assign[task]), false)) {
+      return ReportStatus::kWriteFailed;
+    }
   }
-  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(p.BestDispersion), true)) {
+  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(data.dispersion), true)) {
     return ReportStatus::kWriteFailed;
   }
   return ReportStatus::kWritten;
 }
 
-ReportStatus WriteReport(const TProblem& p, FileSystem& files) {
+ReportStatus WriteReport(const ReportData& data, FileSystem& files) {
   const std::unique_ptr<std::ostream> out = files.OpenForWriting(kReportFileName);
   if (!out) return ReportStatus::kNotOpened;
-  return WriteReport(p, *out);
+  return WriteReport(data, *out);
+}
+
+ReportStatus WriteReport(const TProblem& p, std::ostream& out) {
+  return WriteReport(ReportDataOf(p), out);
+}
+
+ReportStatus WriteReport(const TProblem& p, FileSystem& files) {
+  return WriteReport(ReportDataOf(p), files);
 }
 
 }  // namespace brigades

@@ -2,7 +2,9 @@
 // dispersion, in Windows-1251 with CR LF after every line but the last.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,13 +17,30 @@ inline constexpr char kReportFileName[] = "result.txt";
 
 enum class ReportStatus { kWritten, kNotOpened, kWriteFailed };
 
-// Writes the report of ShortageCoef, ExcessCoef, TaskCount, BestAssign and
-// BestDispersion to `out`, flushing after every line end so that a completed
-// line reaches the file at once; stops at the first failure of the stream and
-// returns kWriteFailed. REQUIRES: BestAssign holds TaskCount entries.
-ReportStatus WriteReport(const TProblem& p, std::ostream& out);
+// What a report holds: the two coefficients, the brigade (0 .. N-1) of
+// every task, and the dispersion of the plan.
+struct ReportData {
+  std::int64_t shortage_coef = 0;
+  std::int64_t excess_coef = 0;
+  std::span<const int> assign;
+  double dispersion = 0;
+};
+
+// The report of the solve: ShortageCoef, ExcessCoef, BestAssign and
+// BestDispersion, viewing `p`, which must outlive it.
+ReportData ReportDataOf(const TProblem& p);
+
+// Writes `data` to `out` in the report's format, flushing after every line
+// end so that a completed line reaches the file at once; stops at the first
+// failure of the stream and returns kWriteFailed.
+ReportStatus WriteReport(const ReportData& data, std::ostream& out);
 
 // Writes "result.txt" through `files`; kNotOpened leaves an existing file as it was.
+ReportStatus WriteReport(const ReportData& data, FileSystem& files);
+
+// The solve's report: WriteReport(ReportDataOf(p), ...), with the first
+// TaskCount entries of BestAssign. REQUIRES: BestAssign holds TaskCount entries.
+ReportStatus WriteReport(const TProblem& p, std::ostream& out);
 ReportStatus WriteReport(const TProblem& p, FileSystem& files);
 
 // UTF-8 text in Windows-1251: ASCII unchanged, the Russian alphabet (Ё and ё

@@ -17,6 +17,8 @@ constexpr char kUnsolvableText[] = "Невозможно решить такую
 
 std::string QuotedReportName() { return std::string("«") + kReportFileName + "»"; }
 
+}  // namespace
+
 std::string ReportFailureText(ReportStatus status) {
   if (status == ReportStatus::kNotOpened) {
     return "Отчёт не записан: не удалось открыть файл " + QuotedReportName() + " для записи.";
@@ -24,21 +26,32 @@ std::string ReportFailureText(ReportStatus status) {
   return "Отчёт записан не полностью: ошибка записи в файл " + QuotedReportName() + ".";
 }
 
+namespace {
+
 // The task numbers of one brigade ("3,10,12", empty for none) and their total time.
 struct BrigadeTasks {
   std::string list;
   std::int64_t total = 0;
 };
 
-BrigadeTasks CollectTasks(const TProblem& p, int brigade) {
+BrigadeTasks CollectTasks(const TProblem& p, std::span<const int> assign, int brigade) {
   BrigadeTasks tasks;
   for (int t = 0; t < p.TaskCount; ++t) {
-    if (p.BestAssign[static_cast<std::size_t>(t)] != brigade) continue;
+    if (assign[static_cast<std::size_t>(t)] != brigade) continue;
     tasks.list += IntToStr(t + 1) + ",";
     tasks.total += p.TaskTime[static_cast<std::size_t>(t)];
   }
   if (!tasks.list.empty()) tasks.list.pop_back();
   return tasks;
+}
+
+// One brigade's row of the result table under `assign`, and its total time.
+std::vector<std::string> BrigadeRow(const TProblem& p, std::span<const int> assign, int brigade,
+                                    std::int64_t& total) {
+  const int time = p.BrigadeTime[static_cast<std::size_t>(brigade)];
+  const BrigadeTasks tasks = CollectTasks(p, assign, brigade);
+  total = tasks.total;
+  return {IntToStr(brigade + 1), IntToStr(time), tasks.list, IntToStr(tasks.total)};
 }
 
 // Shows one brigade's row and bars; returns the row's texts.
@@ -47,15 +60,15 @@ std::vector<std::string> ShowBrigade(const TProblem& p, MainWindow& window, int 
   grid.SetRowCount(grid.RowCount() + 1);
   const int row = brigade + 1;
   const int time = p.BrigadeTime[static_cast<std::size_t>(brigade)];
-  const BrigadeTasks tasks = CollectTasks(p, brigade);
-  grid.SetCell(0, row, IntToStr(brigade + 1));
-  grid.SetCell(1, row, IntToStr(time));
-  grid.SetCell(2, row, tasks.list);
-  grid.SetCell(3, row, IntToStr(tasks.total));
+  std::int64_t total = 0;
+  std::vector<std::string> texts = BrigadeRow(p, p.BestAssign, brigade, total);
+  for (std::size_t col = 0; col < texts.size(); ++col) {
+    grid.SetCell(static_cast<int>(col), row, texts[col]);
+  }
   const double x = row;
   window.Series(0).AddBar(x, time, "");
-  window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
-  return {IntToStr(brigade + 1), IntToStr(time), tasks.list, IntToStr(tasks.total)};
+  window.Series(1).AddBar(x, static_cast<double>(total), "");
+  return texts;
 }
 
 // ShowResults, returning the table it shows under the header.
@@ -121,6 +134,16 @@ SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Ran
 
 void ShowResults(const TProblem& p, MainWindow& window) { ShowResultTable(p, window); }
 
+std::vector<std::vector<std::string>> ResultTableOf(const TProblem& p,
+                                                    std::span<const int> assign) {
+  std::vector<std::vector<std::string>> table{ResultHeader()};
+  for (int b = 0; b < p.BrigadeCount; ++b) {
+    std::int64_t total = 0;
+    table.push_back(BrigadeRow(p, assign, b, total));
+  }
+  return table;
+}
+
 std::string CutDecimals(const std::string& text, int n) {
   const std::size_t exponent = text.find('E');
   if (exponent != std::string::npos) {
@@ -133,8 +156,12 @@ std::string CutDecimals(const std::string& text, int n) {
 }
 
 std::string SummaryText(const TProblem& p, std::string_view decimal_separator) {
-  return "Сумма штрафов = " + CutDecimals(FloatToStr(p.BestPenalty, decimal_separator), 2) +
-         ". Дисперсия = " + CutDecimals(FloatToStr(p.BestDispersion, decimal_separator), 5);
+  return SummaryText(p.BestPenalty, p.BestDispersion, decimal_separator);
+}
+
+std::string SummaryText(double penalty, double dispersion, std::string_view decimal_separator) {
+  return "Сумма штрафов = " + CutDecimals(FloatToStr(penalty, decimal_separator), 2) +
+         ". Дисперсия = " + CutDecimals(FloatToStr(dispersion, decimal_separator), 5);
 }
 
 }  // namespace brigades

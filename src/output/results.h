@@ -2,6 +2,7 @@
 // summary box, report file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,10 +49,18 @@ struct SolveResult {
 SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
                          const SearchProgress& progress = {});
 
+// The message shown when the report was not written. REQUIRES: status is not kWritten.
+std::string ReportFailureText(ReportStatus status);
+
 // Fills the result grid and both chart series from BestAssign: one row and one
 // pair of bars per brigade, then the header row fixed again.
 // REQUIRES: BestAssign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount.
 void ShowResults(const TProblem& p, MainWindow& window);
+
+// The result table of the plan `assign` (the brigade of every task), as
+// ShowResults shows it for BestAssign, with the header row; shows nothing.
+// REQUIRES: assign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount.
+std::vector<std::vector<std::string>> ResultTableOf(const TProblem& p, std::span<const int> assign);
 
 // Keeps at most n characters after the first ","; cuts, never rounds, never
 // adds. A scientific text has its mantissa cut and keeps its exponent part
@@ -62,5 +71,7 @@ std::string CutDecimals(const std::string& text, int n);
 // "Сумма штрафов = <penalty>. Дисперсия = <dispersion>": BestPenalty and
 // BestDispersion by FloatToStr with `decimal_separator`, cut to 2 and 5 decimals.
 std::string SummaryText(const TProblem& p, std::string_view decimal_separator);
+// The same text for any penalty and dispersion.
+std::string SummaryText(double penalty, double dispersion, std::string_view decimal_separator);
 
 }  // namespace brigades

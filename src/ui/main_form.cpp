@@ -17,6 +17,7 @@
 #include "model/problem.h"
 #include "output/results.h"
 #include "platform/errors.h"
+#include "ui/assessment_page.h"
 #include "ui/bar_chart.h"
 #include "ui/solve_progress.h"
 #include "ui/spin_edit.h"
@@ -156,6 +157,8 @@ void Tfr::CreateControls() {
   CreateInputPage();
   CreateResultPage();
   CreateChartPage();
+  TabSheet4 = new brigades::ui::AssessmentPage(files_);
+  PageControl1->addTab(TabSheet4, QStringLiteral("Оценка решения"));
   brigades::ui::AddPageKeys(PageControl1);
   brigades::ui::FocusFirstControlOnPageChange(PageControl1);
   PageControl1->setCurrentWidget(TabSheet1);
@@ -237,19 +240,29 @@ brigades::ChartSeries& Tfr::Series(int index) { return Chart1->Series(index); }
 
 void Tfr::FormCreate() { Button1->setEnabled(false); }
 
+void Tfr::SetProgressDelay(std::chrono::milliseconds delay) {
+  progress_delay_ = delay;
+  TabSheet4->SetProgressDelay(delay);
+}
+
 void Tfr::Button1Click() {
   RunCommand([this] {
     brigades::ui::SolveProgress progress(this, progress_delay_);
-    brigades::Button1Click(brigades::Problem(), *this, files_, random_, progress.Callback());
+    const brigades::SolveResult solved =
+        brigades::Button1Click(brigades::Problem(), *this, files_, random_, progress.Callback());
+    if (solved.ResultsShown()) TabSheet4->ShowSolution(brigades::Problem());
   });
 }
 
+// Generate and read replace the instance, so the assessment of its plan goes first.
 void Tfr::Button2Click() {
+  TabSheet4->Clear();
   RunCommand(
       [this] { brigades::Button2Click(brigades::Problem(), *this, random_, seed_source_()); });
 }
 
 void Tfr::Button3Click() {
+  TabSheet4->Clear();
   RunCommand([this] { brigades::Button3Click(brigades::Problem(), *this, files_); });
 }
 

@@ -1,6 +1,7 @@
 // The program's one window, the form `fr`: a page with the input tables, the
 // brigade-count spin edit and the generate and read buttons; a page with the
-// result table and the solve button; a page with the chart. It implements the
+// result table and the solve button; a page with the chart; a page with the
+// assessment of the plan found (ui/assessment_page.h). It implements the
 // window operations the commands use and keeps no problem data of its own.
 #pragma once
 
@@ -24,6 +25,7 @@ class QTabWidget;
 class QTranslator;
 
 namespace brigades::ui {
+class AssessmentPage;
 class BarChart;
 class SpinEdit;
 class StringGridWidget;
@@ -64,7 +66,7 @@ class Tfr : public QWidget, public brigades::MainWindow {
   brigades::ChartSeries& Series(int index) override;
 
   // How long a solve runs before its progress dialog appears.
-  void SetProgressDelay(std::chrono::milliseconds delay) { progress_delay_ = delay; }
+  void SetProgressDelay(std::chrono::milliseconds delay);
   // Where "Сгенерировать" takes its seed: by default the clock.
   void SetSeedSource(std::function<std::uint32_t()> source) { seed_source_ = std::move(source); }
 
@@ -99,6 +101,7 @@ class Tfr : public QWidget, public brigades::MainWindow {
   brigades::ui::SpinEdit* CSpinEdit1 = nullptr;
   QPushButton* Button2 = nullptr;
   QPushButton* Button3 = nullptr;
+  brigades::ui::AssessmentPage* TabSheet4 = nullptr;
 
   brigades::DiskFileSystem files_;
   brigades::Random random_;  // the program's one generator

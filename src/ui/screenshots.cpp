@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
   form.SetSpinEditText(argc > 2 ? argv[2] : "20");
   form.findChild<QPushButton*>(QStringLiteral("Button2"))->click();
   form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+  form.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
 
   auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   for (int page = 0; page < pages->count(); ++page) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <utility>
 
 namespace brigades::ui {
 namespace {
@@ -12,7 +13,12 @@ constexpr qint64 kUpdateIntervalMs = 50;
 }  // namespace
 
 SolveProgress::SolveProgress(QWidget* parent, std::chrono::milliseconds delay)
-    : parent_(parent), delay_(delay) {
+    : SolveProgress(parent, delay, QStringLiteral("Поиск решения"),
+                    QStringLiteral("Поиск решения…")) {}
+
+SolveProgress::SolveProgress(QWidget* parent, std::chrono::milliseconds delay, QString title,
+                             QString label)
+    : parent_(parent), delay_(delay), title_(std::move(title)), label_(std::move(label)) {
   clock_.start();
 }
 
@@ -50,9 +56,9 @@ bool SolveProgress::Report(int starts_done, int starts_total) {
 }
 
 void SolveProgress::ShowDialog(int starts_total) {
-  dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Поиск решения…"),
-                                              QStringLiteral("Отмена"), 0, starts_total, parent_);
-  dialog_->setWindowTitle(QStringLiteral("Поиск решения"));
+  dialog_ =
+      std::make_unique<QProgressDialog>(label_, QStringLiteral("Отмена"), 0, starts_total, parent_);
+  dialog_->setWindowTitle(title_);
   dialog_->setWindowModality(Qt::ApplicationModal);
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <chrono>
 #include <memory>
 
@@ -17,6 +18,8 @@ class SolveProgress {
  public:
   // The dialog appears once `delay` has passed since construction.
   SolveProgress(QWidget* parent, std::chrono::milliseconds delay);
+  // The same for another search, with the dialog's title and text.
+  SolveProgress(QWidget* parent, std::chrono::milliseconds delay, QString title, QString label);
   ~SolveProgress();
   SolveProgress(const SolveProgress&) = delete;
   SolveProgress& operator=(const SolveProgress&) = delete;
@@ -34,6 +37,8 @@ class SolveProgress {
 
   QWidget* parent_;
   std::chrono::milliseconds delay_;
+  QString title_;
+  QString label_;
   QElapsedTimer clock_;
   qint64 last_update_ms_ = 0;
   std::unique_ptr<QProgressDialog> dialog_;

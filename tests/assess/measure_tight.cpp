@@ -11,16 +11,23 @@
 // "extra": add a task of 150 units; "fill": add a task that leaves 5 units of
 // all working time free (with these two a plan of penalty 0 need not exist).
 // brigades: replaces the size drawn from the seed (the share stays drawn).
+//
+//   tests/assess/assess-measure-tight write DIR [count [first_seed]]
+// writes each instance instead, as DIR/seed<S>/workers.txt and jobs.txt, to
+// be solved and improved by brigades-cli.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "assess/improve.h"
 #include "assess/lower_bound.h"
+#include "input/input_files.h"
 #include "tight_instances.h"
 
 namespace {
@@ -52,10 +59,35 @@ const char* StopName(brigades::assess::StopReason reason) {
   return "?";
 }
 
+// Writes the instances of seeds first_seed .. first_seed + count - 1 into
+// folders of their own under `dir`.
+int WriteInstances(const std::filesystem::path& dir, int count, std::uint64_t first_seed) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t seed = first_seed + static_cast<std::uint64_t>(i);
+    const brigades::testing::TightInstance tight = brigades::testing::MakeTightCase(seed);
+    const std::filesystem::path folder = dir / ("seed" + std::to_string(seed));
+    std::filesystem::create_directories(folder);
+    std::ofstream workers(folder / brigades::kBrigadeFileName, std::ios::binary);
+    brigades::WriteInstanceFile(workers, tight.instance.brigade_times);
+    std::ofstream jobs(folder / brigades::kTaskFileName, std::ios::binary);
+    brigades::WriteInstanceFile(jobs, tight.instance.task_times);
+    if (!workers || !jobs) {
+      std::fprintf(stderr, "cannot write %s\n", folder.string().c_str());
+      return 1;
+    }
+    std::printf("%s\n", folder.string().c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace brigades;
+  if (argc > 2 && std::string(argv[1]) == "write") {
+    return WriteInstances(argv[2], argc > 3 ? std::atoi(argv[3]) : 30,
+                          argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1);
+  }
   const int count = argc > 1 ? std::atoi(argv[1]) : 30;
   const std::uint64_t first_seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
   assess::ImproveOptions options;

@@ -62,9 +62,10 @@ class Sandbox {
   ~Sandbox() { fs::remove_all(root_); }
   fs::path Dir() const { return root_ / "work"; }
 
-  CliRun Run(const std::vector<std::string>& args) const {
-    std::string command =
-        "cd " + ShellQuoted(Dir().string()) + " && " + ShellQuoted(BRIGADES_CLI_PATH);
+  // `environment`: assignments put before the program ("LC_ALL=C").
+  CliRun Run(const std::vector<std::string>& args, const std::string& environment = "") const {
+    std::string command = "cd " + ShellQuoted(Dir().string()) + " && " + environment + " " +
+                          ShellQuoted(BRIGADES_CLI_PATH);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     command += " >" + ShellQuoted((root_ / "out").string()) + " 2>" +
                ShellQuoted((root_ / "err").string());
@@ -195,7 +196,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "Неверные аргументы: неизвестная команда «frobnicate»."},
         UsageCase{"SolveWithArgument",
                   {"solve", "now"},
-                  "Неверные аргументы: у команды solve нет аргументов."},
+                  "Неверные аргументы: у команды solve нет аргумента «now»."},
+        UsageCase{"SolveAssessWithArgument",
+                  {"solve", "--assess", "now"},
+                  "Неверные аргументы: у команды solve нет аргумента «now»."},
+        UsageCase{
+            "ImproveWithArgument", {"improve", "10"}, "Неверные аргументы: лишний аргумент «10»."},
+        UsageCase{"TimeLimitWithoutValue",
+                  {"improve", "--time-limit"},
+                  "Неверные аргументы: после --time-limit нужно число секунд S."},
+        UsageCase{"TimeLimitZero",
+                  {"improve", "--time-limit", "0"},
+                  "Неверные аргументы: S должно быть числом секунд больше 0 и не больше 86400, "
+                  "а не «0»."},
+        UsageCase{"TimeLimitNegative",
+                  {"improve", "--time-limit", "-5"},
+                  "Неверные аргументы: S должно быть числом секунд больше 0 и не больше 86400, "
+                  "а не «-5»."},
+        UsageCase{"TimeLimitNotANumber",
+                  {"improve", "--time-limit", "1e3"},
+                  "Неверные аргументы: S должно быть числом секунд больше 0 и не больше 86400, "
+                  "а не «1e3»."},
+        UsageCase{"TimeLimitBeyondADay",
+                  {"improve", "--time-limit", "86400.5"},
+                  "Неверные аргументы: S должно быть числом секунд больше 0 и не больше 86400, "
+                  "а не «86400.5»."},
+        UsageCase{"TimeLimitTwice",
+                  {"improve", "--time-limit", "1", "--time-limit", "2"},
+                  "Неверные аргументы: --time-limit указан дважды."},
         UsageCase{"NoCount", {"generate"}, "Неверные аргументы: не указано число бригад N."},
         UsageCase{"ZeroCount",
                   {"generate", "0"},
@@ -265,12 +293,99 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("brigades-cli generate N [--seed S]"), std::string::npos);
-  EXPECT_NE(run.out.find("brigades-cli solve"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli solve [--assess]"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli improve [--time-limit S]"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CliHelpTest,
                          ::testing::Values(std::vector<std::string>{},
                                            std::vector<std::string>{"--help"}),
                          brigades::testing::PrintedName());
+
+// Two brigades of 100 and three tasks: two of them overload a brigade, so
+// no plan is without excess.
+const char kOverloadWorkers[] = "2\n100 100\n";
+const char kOverloadJobs[] = "3\n60 60 50\n";
+
+TEST(CliAssessTest, SolveAssessPrintsTheAssessmentAfterTheUsualOutput) {
+  Sandbox plain, assessed;
+  for (const Sandbox* box : {&plain, &assessed}) {
+    WriteFile(box->Dir() / "workers.txt", kOverloadWorkers);
+    WriteFile(box->Dir() / "jobs.txt", kOverloadJobs);
+  }
+  const CliRun usual = plain.Run({"solve"}, "LC_ALL=C");
+  const CliRun run = assessed.Run({"solve", "--assess"}, "LC_ALL=C");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadFile(assessed.Dir() / "result.txt"), ReadFile(plain.Dir() / "result.txt"));
+  ASSERT_EQ(run.out.rfind(usual.out, 0), 0u) << run.out;
+  EXPECT_EQ(run.out.substr(usual.out.size()),
+            "\n"
+            "№ бригады\tВремя работы\tЗагрузка\tЗагрузка, %\tНедостаток\tИзбыток\tШтраф\n"
+            "1\t100\t60\t60.0\t20\t0\t20\n"
+            "2\t100\t110\t110.0\t0\t10\t2000\n"
+            "\n"
+            "Штраф решения (сумма штрафов бригад) = 2020. Дисперсия = 0.0625\n"
+            "Нижняя оценка штрафа = 2000: заданий слишком много, чтобы разместить их без "
+            "перегрузки.\n"
+            "Разрыв до нижней оценки: 20\n");
+}
+
+// Every plan within the working times has penalty 30, the bound; the solve
+// finds one of them, the exact search the one of least dispersion.
+TEST(CliAssessTest, ImprovePrintsAndReportsTheBestPlan) {
+  Sandbox box;
+  WriteFile(box.Dir() / "workers.txt", "2\n100 150\n");
+  WriteFile(box.Dir() / "jobs.txt", "3\n61 59 50\n");
+  const CliRun run = box.Run({"improve", "--time-limit", "20"}, "LC_ALL=C");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            kHeader +
+                "\n"
+                "1\t100\t1\t61\n"
+                "2\t150\t2,3\t109\n"
+                "\n"
+                "Сумма штрафов = 30. Дисперсия = 0.00340277777777778\n"
+                "\n"
+                "№ бригады\tВремя работы\tЗагрузка\tЗагрузка, %\tНедостаток\tИзбыток\tШтраф\t"
+                "Изменена\n"
+                "1\t100\t61\t61.0\t19\t0\t19\tда\n"
+                "2\t150\t109\t72.7\t11\t0\t11\tда\n"
+                "\n"
+                "Штраф решения (сумма штрафов бригад) = 30. Дисперсия = 0.00340277777777778\n"
+                "Нижняя оценка штрафа = 30: заданий в сумме меньше, чем нужно, чтобы загрузить "
+                "каждую бригаду на 80 % её времени.\n"
+                "Решение оптимально\n"
+                "Штраф прежний (30), дисперсия снижена. Изменены бригады: 1, 2.\n");
+  // "Штраф за избыток - 250", the plan and "Дисперсия = 0.00340278" in Windows-1251.
+  EXPECT_EQ(ReadFile(box.Dir() / "result.txt"),
+            kReportStart +
+                "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - 250\r\n"
+                "1 - 1\r\n2 - 2\r\n3 - 2\r\n"
+                "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = 0.00340278");
+}
+
+TEST(CliAssessTest, ImproveEndsLikeSolveOnAnUnsolvableInstance) {
+  Sandbox box;
+  WriteFile(box.Dir() / "workers.txt", "1\n100\n");
+  WriteFile(box.Dir() / "jobs.txt", "2\n60 41\n");
+  const CliRun run = box.Run({"improve"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "Невозможно решить такую задачу!\n");
+  EXPECT_FALSE(fs::exists(box.Dir() / "result.txt"));
+}
+
+TEST(CliAssessTest, ImproveTellsWhenTheReportCannotBeWritten) {
+  Sandbox box;
+  WriteFile(box.Dir() / "workers.txt", kOverloadWorkers);
+  WriteFile(box.Dir() / "jobs.txt", kOverloadJobs);
+  fs::create_directory(box.Dir() / "result.txt");
+  const CliRun run = box.Run({"improve", "--time-limit", "5"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, "Отчёт не записан: не удалось открыть файл «result.txt» для записи.\n");
+  EXPECT_EQ(run.out.rfind(kHeader + "\n", 0), 0u) << run.out;
+}
 
 }  // namespace

@@ -343,9 +343,8 @@ TEST_F(MainWindowKeyboardTest, ReadSolveAndGenerateAgainWithTheKeyboardOnly) {
   EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
 
   // The solve left the focus in the result table; a page opened anew starts
-  // at its first control.
-  Press(Qt::Key_Tab, Qt::ControlModifier);
-  Press(Qt::Key_Tab, Qt::ControlModifier);
+  // at its first control. Past the chart and the assessment, back to the first page.
+  for (int i = 0; i < 3; ++i) Press(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(CurrentPage(), &Control<QWidget>("TabSheet1"));
   EXPECT_EQ(Focused(), &Control<QWidget>("StringGrid1"));
   for (int i = 0; i < 3; ++i) Press(Qt::Key_Tab);

@@ -20,10 +20,20 @@ void ModalAnswerer::Answer() {
     const QList<QAbstractButton*> buttons = box->buttons();
     boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
                      static_cast<int>(buttons.size())});
-    if (!buttons.isEmpty()) buttons.front()->click();
+    if (QAbstractButton* button = Choice(*box)) button->click();
   } else if (auto* dialog = qobject_cast<QProgressDialog*>(modal)) {
     AnswerProgress(*dialog);
   }
+}
+
+QAbstractButton* ModalAnswerer::Choice(QMessageBox& box) const {
+  const QList<QAbstractButton*> buttons = box.buttons();
+  QAbstractButton* choice = buttons.isEmpty() ? nullptr : buttons.front();
+  for (QAbstractButton* button : buttons) {
+    const QMessageBox::ButtonRole role = box.buttonRole(button);
+    if (role == (answer_no ? QMessageBox::NoRole : QMessageBox::YesRole)) choice = button;
+  }
+  return choice;
 }
 
 void ModalAnswerer::AnswerProgress(QProgressDialog& dialog) {

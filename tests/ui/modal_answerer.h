@@ -29,11 +29,14 @@ class ModalAnswerer {
   ModalAnswerer();
 
   bool cancel_progress = true;
+  // A question with "Нет" gets that answer; otherwise "Да", or the first button.
+  bool answer_no = false;
   std::vector<SeenBox> boxes;
   std::vector<SeenProgress> progress_dialogs;
 
  private:
   void Answer();
+  QAbstractButton* Choice(QMessageBox& box) const;
   void AnswerProgress(QProgressDialog& dialog);
 
   QTimer timer_;

@@ -1,0 +1,119 @@
+#include "cli/assess_commands.h"
+
+#include <algorithm>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "cli/cli.h"
+#include "output/assessment.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+
+namespace brigades::cli {
+namespace {
+
+constexpr char kTimeLimitFlag[] = "--time-limit";
+// A day: far beyond any useful search, and its milliseconds fit an int.
+constexpr double kLongestTimeLimit = 86400;
+
+void PrintRows(const Table& table, std::ostream& out) {
+  for (const std::vector<std::string>& row : table) {
+    for (std::size_t col = 0; col < row.size(); ++col) {
+      if (col > 0) out << '\t';
+      out << row[col];
+    }
+    out << '\n';
+  }
+}
+
+void PrintVerdict(const Assessment& assessment, std::ostream& out) {
+  PrintRows(assessment.table, out);
+  out << '\n'
+      << assessment.penalty_text << '\n'
+      << assessment.bound_text << '\n'
+      << assessment.verdict_text << '\n';
+}
+
+// Decimal digits with an optional "." or "," fraction, above 0 and at most a day.
+std::optional<double> ParseSeconds(const std::string& text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == ',';
+      })) {
+    return std::nullopt;
+  }
+  std::string point = text;
+  std::replace(point.begin(), point.end(), ',', '.');
+  try {
+    const double seconds = StrToFloat(point, ".");
+    if (seconds > 0 && seconds <= kLongestTimeLimit) return seconds;
+  } catch (const EConvertError&) {
+  }
+  return std::nullopt;
+}
+
+std::string Quoted(const std::string& text) { return "«" + text + "»"; }
+
+int Improve(const ImproveArgs& args, const TProblem& p, std::ostream& out, std::ostream& err,
+            FileSystem& files, const assess::ImproveProgress& progress) {
+  assess::ImproveOptions options;
+  options.time_limit_seconds = args.time_limit_seconds;
+  const auto tasks = static_cast<std::size_t>(p.TaskCount);
+  Improvement improvement;
+  try {
+    improvement = ImproveAssignment(p, std::span<const int>(p.BestAssign).first(tasks), options,
+                                    progress, DecimalSeparator());
+  } catch (const std::invalid_argument& error) {
+    err << error.what() << '\n';
+    return kExitRejected;
+  }
+  PrintRows(improvement.result_table, out);
+  out << '\n' << improvement.summary << "\n\n";
+  PrintVerdict(improvement.assessment, out);
+  out << improvement.outcome_text << '\n';
+  const ReportStatus report = WriteReport(ImprovedReportData(improvement), files);
+  if (report == ReportStatus::kWritten) return kExitDone;
+  err << ReportFailureText(report) << '\n';
+  return kExitFailed;
+}
+
+}  // namespace
+
+int PrintAssessment(const TProblem& p, int status, std::ostream& out, std::ostream& err) {
+  try {
+    const Assessment assessment = AssessSolution(p, DecimalSeparator());
+    out << '\n';
+    PrintVerdict(assessment, out);
+  } catch (const std::invalid_argument& error) {
+    err << error.what() << '\n';
+    return kExitRejected;
+  }
+  return status;
+}
+
+std::optional<std::string> ParseImproveArgs(const std::vector<std::string>& args,
+                                            ImproveArgs& parsed) {
+  bool limit_given = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != kTimeLimitFlag) return "лишний аргумент " + Quoted(args[i]);
+    if (limit_given) return "--time-limit указан дважды";
+    if (i + 1 == args.size()) return "после --time-limit нужно число секунд S";
+    const std::optional<double> seconds = ParseSeconds(args[++i]);
+    if (!seconds) {
+      return "S должно быть числом секунд больше 0 и не больше 86400, а не " + Quoted(args[i]);
+    }
+    parsed.time_limit_seconds = *seconds;
+    limit_given = true;
+  }
+  return std::nullopt;
+}
+
+AfterSolve ImproveAfterSolve(const ImproveArgs& args, std::ostream& out, std::ostream& err,
+                             FileSystem& files, assess::ImproveProgress progress) {
+  return [args, &out, &err, &files, progress = std::move(progress)](const TProblem& p,
+                                                                    const SolveResult&) {
+    return Improve(args, p, out, err, files, progress);
+  };
+}
+
+}  // namespace brigades::cli

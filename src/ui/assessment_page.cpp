@@ -1,0 +1,137 @@
+#include "ui/assessment_page.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <exception>
+#include <string>
+
+#include "output/results.h"
+#include "platform/convert.h"
+#include "ui/main_form.h"
+#include "ui/solve_progress.h"
+#include "ui/string_grid_widget.h"
+
+namespace brigades::ui {
+namespace {
+
+// Room for the columns of an improved plan, whose last one marks the
+// changed brigades; a plain assessment leaves it empty.
+const std::vector<int> kColumnWidths{62, 80, 56, 66, 66, 50, 44, 58};
+constexpr int kGridRows = 8;
+constexpr char kCaption[] = "Информация";
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+AssessmentPage::AssessmentPage(FileSystem& files, QWidget* parent)
+    : QWidget(parent), files_(files) {
+  setObjectName(QStringLiteral("TabSheet4"));
+  StringGrid4 = new StringGridWidget(kColumnWidths, kGridRows, this);
+  StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
+  StringGrid4->setGeometry(0, 0, 521, 201);
+  Label4 = new QLabel(this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setGeometry(4, 205, 404, 98);
+  Label4->setWordWrap(true);
+  Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label4->setTextFormat(Qt::PlainText);
+  Label4->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Button4 = new QPushButton(QStringLiteral("Улучшить решение"), this);
+  Button4->setObjectName(QStringLiteral("Button4"));
+  Button4->setGeometry(414, 207, 105, 25);
+  Button4->setAutoDefault(false);
+  Button4->setToolTip(QStringLiteral("Искать решение с меньшим штрафом, начиная с показанного"));
+  setTabOrder(Button4, StringGrid4);
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  Clear();
+}
+
+void AssessmentPage::ShowSolution(const TProblem& p) {
+  Clear();
+  try {
+    const Assessment assessment = AssessSolution(p, DecimalSeparator());
+    ShowTable(assessment.table);
+    ShowTexts({assessment.penalty_text, assessment.bound_text, assessment.verdict_text});
+    const auto tasks = static_cast<std::size_t>(p.TaskCount);
+    plan_.assign(p.BestAssign.begin(), p.BestAssign.begin() + static_cast<std::ptrdiff_t>(tasks));
+    Button4->setEnabled(true);
+  } catch (const std::exception& error) {
+    ShowTexts({"Оценка решения невозможна: " + std::string(error.what()) + "."});
+  }
+}
+
+void AssessmentPage::Clear() {
+  ShowTable({});
+  Label4->clear();
+  plan_.clear();
+  Button4->setEnabled(false);
+}
+
+void AssessmentPage::Button4Click() {
+  if (plan_.empty()) return;
+  assess::ImproveOptions options;
+  options.time_limit_seconds = time_limit_seconds_;
+  try {
+    SolveProgress progress(this, progress_delay_, QStringLiteral("Улучшение решения"),
+                           QStringLiteral("Поиск решения с меньшим штрафом…"));
+    const Improvement improvement =
+        ImproveAssignment(Problem(), plan_, options, progress.Callback(), DecimalSeparator());
+    const Assessment& assessment = improvement.assessment;
+    ShowTable(assessment.table);
+    ShowTexts({assessment.penalty_text, assessment.bound_text, assessment.verdict_text,
+               improvement.outcome_text});
+    plan_ = improvement.result.assign;
+    if (!assessment.changed_brigades.empty()) OfferReport(improvement);
+  } catch (const std::exception& error) {
+    ShowErrorBox(this, QString::fromUtf8(error.what()));
+  }
+}
+
+// The table's header fills row 0; the columns it lacks stay empty.
+void AssessmentPage::ShowTable(const Table& table) {
+  StringGrid4->SetRowCount(1);
+  const int columns = static_cast<int>(kColumnWidths.size());
+  const auto header = table.empty() ? std::vector<std::string>() : table.front();
+  for (int col = 0; col < columns; ++col) {
+    const auto c = static_cast<std::size_t>(col);
+    StringGrid4->SetCell(col, 0, c < header.size() ? header[c] : std::string());
+  }
+  for (std::size_t row = 1; row < table.size(); ++row) {
+    StringGrid4->SetRowCount(static_cast<int>(row) + 1);
+    for (int col = 0; col < columns; ++col) {
+      const auto c = static_cast<std::size_t>(col);
+      StringGrid4->SetCell(col, static_cast<int>(row),
+                           c < table[row].size() ? table[row][c] : std::string());
+    }
+  }
+  if (table.size() > 1) StringGrid4->SetFixedRows(1);
+}
+
+void AssessmentPage::ShowTexts(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  Label4->setText(ToQt(text));
+}
+
+void AssessmentPage::OfferReport(const Improvement& improvement) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Улучшенное решение"),
+                  QStringLiteral("Записать улучшенное решение в файл «%1»?")
+                      .arg(QString::fromLatin1(kReportFileName)),
+                  QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  if (box.clickedButton() != yes) return;
+  const ReportStatus status = WriteReport(ImprovedReportData(improvement), files_);
+  if (status == ReportStatus::kWritten) return;
+  QMessageBox failure(QMessageBox::NoIcon, QString::fromUtf8(kCaption),
+                      ToQt(ReportFailureText(status)), QMessageBox::Ok, this);
+  failure.setTextFormat(Qt::PlainText);
+  failure.exec();
+}
+
+}  // namespace brigades::ui

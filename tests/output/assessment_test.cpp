@@ -1,0 +1,169 @@
+#include "output/assessment.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/report.h"
+#include "output/results.h"
+#include "support/case_names.h"
+#include "support/instances.h"
+
+namespace brigades {
+namespace {
+
+using testing::MakeInstance;
+using Row = std::vector<std::string>;
+
+const Row kHeader{"№ бригады",  "Время работы", "Загрузка", "Загрузка, %",
+                  "Недостаток", "Избыток",      "Штраф"};
+
+TProblem Solved(const std::vector<int>& brigade_times, const std::vector<int>& task_times,
+                const std::vector<int>& plan) {
+  TProblem p = MakeInstance(brigade_times, task_times);
+  p.BestAssign = plan;
+  return p;
+}
+
+// Brigade 1 is at 202 of 253: 0.4 below 80 %, which the stored penalty drops.
+TEST(AssessSolutionTest, ShowsEveryBrigadesFiguresAndTheExactShortageBesideTheCharged) {
+  const Assessment a = AssessSolution(Solved({253, 100}, {202, 90}, {0, 1}), ",");
+  ASSERT_EQ(a.table.size(), 3u);
+  EXPECT_EQ(a.table[0], kHeader);
+  EXPECT_EQ(a.table[1], (Row{"1", "253", "202", "79,8", "0 (0,4)", "0", "0"}));
+  EXPECT_EQ(a.table[2], (Row{"2", "100", "90", "90,0", "0", "0", "0"}));
+  EXPECT_EQ(a.penalty_text, "Штраф решения (сумма штрафов бригад) = 0. Дисперсия = 0,00257");
+  EXPECT_TRUE(a.changed_brigades.empty());
+}
+
+TEST(AssessSolutionTest, ChargesExcessAtTheTotalWorkingTimeAndShortagePerUnit) {
+  const Assessment a = AssessSolution(Solved({100, 100}, {60, 60, 50}, {0, 0, 0}), ",");
+  ASSERT_EQ(a.table.size(), 3u);
+  EXPECT_EQ(a.table[1], (Row{"1", "100", "170", "170,0", "0", "70", "14000"}));
+  EXPECT_EQ(a.table[2], (Row{"2", "100", "0", "0,0", "80", "0", "80"}));
+  EXPECT_EQ(a.penalty, 14080);
+}
+
+struct VerdictCase {
+  const char* name;
+  std::vector<int> brigades;
+  std::vector<int> tasks;
+  std::vector<int> plan;
+  const char* bound_text;
+  const char* verdict_text;
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+
+class AssessVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(AssessVerdictTest, GivesTheBoundWithItsReasonAndTheVerdict) {
+  const VerdictCase& c = GetParam();
+  const Assessment a = AssessSolution(Solved(c.brigades, c.tasks, c.plan), ",");
+  EXPECT_EQ(a.bound_text, c.bound_text);
+  EXPECT_EQ(a.verdict_text, c.verdict_text);
+}
+
+const VerdictCase kVerdicts[] = {
+    {"NoBoundReached",
+     {253, 100},
+     {202, 90},
+     {0, 1},
+     "Нижняя оценка штрафа = 0.",
+     "Решение оптимально"},
+    {"ShortageBoundReached",
+     {100, 150},
+     {61, 59, 50},
+     {0, 1, 1},
+     "Нижняя оценка штрафа = 30: заданий в сумме меньше, чем нужно, чтобы загрузить каждую "
+     "бригаду на 80 % её времени.",
+     "Решение оптимально"},
+    {"ShortageBoundMissed",
+     {100, 150},
+     {61, 59, 50},
+     {1, 1, 1},
+     "Нижняя оценка штрафа = 30: заданий в сумме меньше, чем нужно, чтобы загрузить каждую "
+     "бригаду на 80 % её времени.",
+     "Разрыв до нижней оценки: 5050"},
+    {"TwoTasksOverloadABrigade",
+     {100, 100},
+     {60, 60, 50},
+     {0, 0, 0},
+     "Нижняя оценка штрафа = 2000: заданий слишком много, чтобы разместить их без перегрузки.",
+     "Разрыв до нижней оценки: 12080"},
+    {"NoPackingWithoutExcess",
+     {100, 100, 100},
+     {70, 70, 70, 45, 45},
+     {0, 0, 0, 0, 0},
+     "Нижняя оценка штрафа = 300: задания не разложить по бригадам так, чтобы ни одна не была "
+     "перегружена.",
+     "Разрыв до нижней оценки: 59860"},
+    {"TotalExcess",
+     {100},
+     {60, 50},
+     {0, 0},
+     "Нижняя оценка штрафа = 1000: задания в сумме длиннее общего времени работы бригад.",
+     "Решение оптимально"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AssessVerdictTest, ::testing::ValuesIn(kVerdicts),
+                         testing::PrintedName());
+
+Improvement ImproveFrom(const TProblem& p, const std::vector<int>& start,
+                        const assess::ImproveProgress& progress = {}) {
+  assess::ImproveOptions options;
+  options.time_limit_seconds = 60;
+  return ImproveAssignment(p, start, options, progress, ",");
+}
+
+// Every plan overloads a brigade; the search proves 2020 the least penalty.
+TEST(ImproveAssignmentTest, FindsTheBestPlanAndMarksTheChangedBrigades) {
+  const TProblem p = Solved({100, 100}, {60, 60, 50}, {0, 0, 0});
+  const Improvement improved = ImproveFrom(p, p.BestAssign);
+  EXPECT_EQ(improved.start_penalty, 14080);
+  EXPECT_EQ(improved.result.penalty, 2020);
+  EXPECT_EQ(improved.assessment.penalty, 2020);
+  EXPECT_EQ(improved.assessment.verdict_text,
+            "Решение оптимально: перебор доказал, что меньшего штрафа не бывает");
+  EXPECT_EQ(improved.assessment.changed_brigades, (std::vector<int>{0, 1}));
+  EXPECT_EQ(improved.assessment.table[0].back(), "Изменена");
+  EXPECT_EQ(improved.assessment.table[1].back(), "да");
+  EXPECT_EQ(improved.outcome_text,
+            "Найдено лучшее решение: штраф снижен с 14080 до 2020. Изменены бригады: 1, 2.");
+  EXPECT_EQ(improved.result_table, ResultTableOf(p, improved.result.assign));
+  EXPECT_EQ(improved.summary, "Сумма штрафов = 2020. Дисперсия = 0,0625");
+}
+
+// "Штраф за недостаток - 1", "Штраф за избыток - " and "Дисперсия = " in Windows-1251.
+const std::string kShortageLine =
+    "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - 1\r\n";
+const std::string kExcess = "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - ";
+const std::string kDispersion = "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = ";
+
+// Every plan within the working times has penalty 30; of them the one with
+// the two relative loads closest together is unique.
+TEST(ImproveAssignmentTest, WritesTheBestPlanInTheReportsFormat) {
+  const TProblem p = Solved({100, 150}, {61, 59, 50}, {1, 1, 1});
+  const Improvement improved = ImproveFrom(p, p.BestAssign);
+  EXPECT_EQ(improved.result.assign, (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(improved.assessment.verdict_text, "Решение оптимально");
+  std::ostringstream out;
+  ASSERT_EQ(WriteReport(ImprovedReportData(improved), out), ReportStatus::kWritten);
+  EXPECT_EQ(out.str(), kShortageLine + kExcess + "250\r\n1 - 1\r\n2 - 2\r\n3 - 2\r\n" +
+                           kDispersion + "0.00340278");
+}
+
+TEST(ImproveAssignmentTest, CancelledAtOnceKeepsTheStart) {
+  const TProblem p = Solved({100, 150}, {61, 59, 50}, {1, 1, 1});
+  const Improvement improved = ImproveFrom(p, p.BestAssign, [](int, int) { return false; });
+  EXPECT_EQ(improved.result.assign, p.BestAssign);
+  EXPECT_TRUE(improved.assessment.changed_brigades.empty());
+  EXPECT_EQ(improved.assessment.verdict_text, "Разрыв до нижней оценки: 5050");
+  EXPECT_EQ(improved.outcome_text, "Лучшего решения не найдено. Поиск прерван.");
+}
+
+}  // namespace
+}  // namespace brigades

@@ -1,0 +1,221 @@
+// The page "Оценка решения" driven as a user drives it: data read from files
+// in a fresh working directory, solved, assessed, improved; the modal boxes
+// answered by ModalAnswerer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modal_answerer.h"
+#include "model/problem.h"
+#include "platform/convert.h"
+#include "support/case_names.h"
+#include "ui/main_form.h"
+#include "ui/string_grid_widget.h"
+
+namespace brigades::testing {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::vector<std::string> kHeader{"№ бригады",  "Время работы", "Загрузка", "Загрузка, %",
+                                       "Недостаток", "Избыток",      "Штраф"};
+
+class AssessmentPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    old_dir_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ResetProblem(Problem());
+    form_ = std::make_unique<Tfr>();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void TearDown() override {
+    form_.reset();
+    QDir::setCurrent(old_dir_);
+  }
+
+  template <class T>
+  T& Control(const char* name) {
+    T* control = form_->findChild<T*>(QLatin1String(name));
+    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
+    return *control;
+  }
+
+  // Opens the button's page, as the user must, and clicks it.
+  void Click(const char* page, const char* button) {
+    Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(page));
+    QTest::mouseClick(&Control<QPushButton>(button), Qt::LeftButton);
+  }
+
+  void ReadAndSolve(const char* workers, const char* jobs) {
+    WriteFile("workers.txt", workers);
+    WriteFile("jobs.txt", jobs);
+    Click("TabSheet1", "Button3");
+    Click("TabSheet2", "Button1");
+  }
+
+  static void WriteFile(const char* name, const QByteArray& bytes) {
+    QFile file{QString::fromUtf8(name)};
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  static QByteArray ReadReport() {
+    QFile file(QStringLiteral("result.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  Rows PageRows() {
+    const StringGridModel& grid = Control<ui::StringGridWidget>("StringGrid4").Grid();
+    Rows rows;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+      rows.emplace_back();
+      for (int col = 0; col < grid.ColCount(); ++col) rows.back().push_back(grid.Cell(col, row));
+    }
+    return rows;
+  }
+
+  std::string PageText() { return Control<QLabel>("Label4").text().toStdString(); }
+  bool ImproveEnabled() { return Control<QPushButton>("Button4").isEnabled(); }
+
+  // "60,0" or "60.0", as the user's settings write fractions.
+  static std::string Tenths(const char* whole, const char* tenth) {
+    return std::string(whole) + DecimalSeparator() + tenth;
+  }
+
+  QTemporaryDir dir_;
+  QString old_dir_;
+  std::unique_ptr<Tfr> form_;
+  ModalAnswerer answerer_;
+};
+
+// Two brigades of 100 and three tasks: two of them overload a brigade.
+const char kOverloadWorkers[] = "2\n100 100\n";
+const char kOverloadJobs[] = "3\n60 60 50\n";
+// Every plan within the working times has penalty 30; the solve finds one,
+// the exact search the one whose relative loads lie closest.
+const char kShortWorkers[] = "2\n100 150\n";
+const char kShortJobs[] = "3\n61 59 50\n";
+
+TEST_F(AssessmentPageTest, IsTheFourthPageAndStaysEmptyUntilASolve) {
+  auto& pages = Control<QTabWidget>("PageControl1");
+  ASSERT_EQ(pages.count(), 4);
+  EXPECT_EQ(pages.widget(3), &Control<QWidget>("TabSheet4"));
+  EXPECT_EQ(pages.tabText(3).toStdString(), "Оценка решения");
+  EXPECT_EQ(Control<QPushButton>("Button4").text().toStdString(), "Улучшить решение");
+  EXPECT_FALSE(ImproveEnabled());
+  EXPECT_EQ(PageText(), "");
+}
+
+TEST_F(AssessmentPageTest, ShowsTheAssessmentOfTheSolvesPlan) {
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  std::vector<std::string> header = kHeader;
+  header.emplace_back();
+  EXPECT_EQ(PageRows(), (Rows{header,
+                              {"1", "100", "60", Tenths("60", "0"), "20", "0", "20", ""},
+                              {"2", "100", "110", Tenths("110", "0"), "0", "10", "2000", ""}}));
+  EXPECT_EQ(PageText(),
+            "Штраф решения (сумма штрафов бригад) = 2020. Дисперсия = " + Tenths("0", "0625") +
+                "\nНижняя оценка штрафа = 2000: заданий слишком много, чтобы "
+                "разместить их без перегрузки.\nРазрыв до нижней оценки: 20");
+  EXPECT_TRUE(ImproveEnabled());
+}
+
+// The solve's plan is already the best: the search proves it and changes nothing.
+TEST_F(AssessmentPageTest, ImproveProvesTheBestPlanAndAsksNothing) {
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  const Rows before = PageRows();
+  Click("TabSheet4", "Button4");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);  // the solve's summary only
+  EXPECT_EQ(PageRows()[1],
+            (std::vector<std::string>{"1", "100", "60", Tenths("60", "0"), "20", "0", "20", ""}));
+  EXPECT_EQ(PageRows()[0].back(), "Изменена");
+  EXPECT_NE(PageText().find("\nРешение оптимально: перебор доказал, что меньшего штрафа не "
+                            "бывает\nЛучшего решения не найдено."),
+            std::string::npos)
+      << PageText();
+  EXPECT_EQ(before.size(), PageRows().size());
+}
+
+struct AnswerCase {
+  const char* name;
+  bool answer_no;
+  bool improved_report;  // else the solve's report stays
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class AssessmentPageAnswerTest : public AssessmentPageTest,
+                                 public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AssessmentPageAnswerTest, ImproveShowsTheBetterPlanAndWritesItOnlyWhenAsked) {
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  answerer_.cancel_progress = false;
+  answerer_.answer_no = GetParam().answer_no;
+  ReadAndSolve(kShortWorkers, kShortJobs);
+  const QByteArray solved_report = ReadReport();
+  ASSERT_FALSE(solved_report.isEmpty());
+
+  Click("TabSheet4", "Button4");
+
+  ASSERT_FALSE(answerer_.progress_dialogs.empty());
+  EXPECT_EQ(answerer_.progress_dialogs.back().label, "Поиск решения с меньшим штрафом…");
+  ASSERT_EQ(answerer_.boxes.size(), 2u);  // the solve's summary, then the question
+  const SeenBox& question = answerer_.boxes[1];
+  EXPECT_EQ(question.caption, "Улучшенное решение");
+  EXPECT_EQ(question.text, "Записать улучшенное решение в файл «result.txt»?");
+  EXPECT_EQ(question.icon, QMessageBox::Question);
+  EXPECT_EQ(question.buttons, 2);
+  EXPECT_EQ(PageRows(), (Rows{{"№ бригады", "Время работы", "Загрузка", "Загрузка, %", "Недостаток",
+                               "Избыток", "Штраф", "Изменена"},
+                              {"1", "100", "61", Tenths("61", "0"), "19", "0", "19", "да"},
+                              {"2", "150", "109", Tenths("72", "7"), "11", "0", "11", "да"}}));
+  EXPECT_NE(PageText().find("\nРешение оптимально\nШтраф прежний (30), дисперсия снижена. "
+                            "Изменены бригады: 1, 2."),
+            std::string::npos)
+      << PageText();
+  // "Штраф за избыток - 250", the plan and "Дисперсия = 0.00340278" in Windows-1251.
+  const QByteArray improved =
+      "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - 1\r\n"
+      "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - 250\r\n"
+      "1 - 1\r\n2 - 2\r\n3 - 2\r\n"
+      "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = 0.00340278";
+  EXPECT_EQ(ReadReport(), GetParam().improved_report ? improved : solved_report);
+}
+
+const AnswerCase kAnswers[] = {{"Yes", false, true}, {"No", true, false}};
+INSTANTIATE_TEST_SUITE_P(Answers, AssessmentPageAnswerTest, ::testing::ValuesIn(kAnswers),
+                         PrintedName());
+
+class AssessmentPageClearTest : public AssessmentPageTest,
+                                public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AssessmentPageClearTest, NewDataEmptiesThePage) {
+  ReadAndSolve(kShortWorkers, kShortJobs);
+  ASSERT_TRUE(ImproveEnabled());
+  Click("TabSheet1", GetParam());
+  EXPECT_EQ(PageRows(), Rows{std::vector<std::string>(8)});
+  EXPECT_EQ(PageText(), "");
+  EXPECT_FALSE(ImproveEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AssessmentPageClearTest, ::testing::Values("Button2", "Button3"),
+                         PrintedName());
+
+}  // namespace
+}  // namespace brigades::testing
