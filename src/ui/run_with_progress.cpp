@@ -38,6 +38,8 @@ WorkProgress::Share WorkProgress::Latest() const {
 namespace detail {
 namespace {
 
+constexpr int kDialogMinWidth = 300;
+
 // One run of a piece of work: the worker thread, the waits of the window's
 // thread and the dialog. Lives on the window's thread; the worker reaches it
 // only through queued calls, which die with it.
@@ -158,6 +160,8 @@ void WorkRun::Cancel() {
 void WorkRun::ShowDialog() {
   dialog_ = new QProgressDialog(texts_.label, QStringLiteral("Отмена"), 0, 0, parent_.data());
   dialog_->setWindowTitle(texts_.title);
+  // Wide enough for the title between the frame's buttons.
+  dialog_->setMinimumWidth(kDialogMinWidth);
   dialog_->setWindowModality(Qt::ApplicationModal);
   dialog_->setAutoReset(false);
   dialog_->setAutoClose(false);
