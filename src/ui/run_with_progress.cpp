@@ -22,8 +22,11 @@ bool WorkProgress::Report(int done, int total) const {
   const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();
-  if (now >= next_call_ns_.load()) {
-    next_call_ns_.store(now + std::chrono::nanoseconds(kReportInterval).count());
+  // Of reports racing on several threads only the one that moves the next
+  // call time on makes the call.
+  std::int64_t next = next_call_ns_.load();
+  if (now >= next && next_call_ns_.compare_exchange_strong(
+                         next, now + std::chrono::nanoseconds(kReportInterval).count())) {
     if (on_report_) on_report_();
   }
   return !StopRequested();
