@@ -108,6 +108,13 @@ void PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files,
 
 SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
                          const SearchProgress& progress) {
+  return Button1Click(p, window, files, random, [&progress](TProblem& record, Random& draws) {
+    return FindSolution(record, draws, progress);
+  });
+}
+
+SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
+                         const SearchRunner& search) {
   SolveResult result;
   if (!HasSearchableInstance(p)) {
     Tell(window, result, kNoDataText);
@@ -115,7 +122,7 @@ SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Ran
     result.outcome = SolveOutcome::kNoData;
     return result;
   }
-  switch (FindSolution(p, random, progress)) {
+  switch (search(p, random)) {
     case SolveStatus::kCancelled:
       result.outcome = SolveOutcome::kCancelled;
       return result;

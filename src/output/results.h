@@ -2,6 +2,7 @@
 // summary box, report file.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,17 @@ SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Ran
 
 // The message shown when the report was not written. REQUIRES: status is not kWritten.
 std::string ReportFailureText(ReportStatus status);
+// Runs the search of a solve on the record and the generator and returns how
+// it ended, as FindSolution does; a front end may run FindSolution elsewhere
+// (on another thread) and wait for it. It must leave the record and the
+// generator as FindSolution leaves them, and may return kCancelled for a
+// search the user stopped, whether or not every start ran.
+using SearchRunner = std::function<SolveStatus(TProblem& p, Random& random)>;
+
+// Button1Click with the search run by `search`; everything else, the window
+// operations included, happens on the calling thread after `search` returned.
+SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
+                         const SearchRunner& search);
 
 // Fills the result grid and both chart series from BestAssign: one row and one
 // pair of bars per brigade, then the header row fixed again.

@@ -9,7 +9,7 @@
 #include "output/results.h"
 #include "platform/convert.h"
 #include "ui/main_form.h"
-#include "ui/solve_progress.h"
+#include "ui/run_with_progress.h"
 #include "ui/string_grid_widget.h"
 
 namespace brigades::ui {
@@ -74,10 +74,16 @@ void AssessmentPage::Button4Click() {
   assess::ImproveOptions options;
   options.time_limit_seconds = time_limit_seconds_;
   try {
-    SolveProgress progress(this, progress_delay_, QStringLiteral("Улучшение решения"),
-                           QStringLiteral("Поиск решения с меньшим штрафом…"));
+    const ProgressTexts texts{QStringLiteral("Улучшение решения"),
+                              QStringLiteral("Поиск решения с меньшим штрафом…")};
+    // The search is anytime: a cancelled run still hands back its best plan.
     const Improvement improvement =
-        ImproveAssignment(Problem(), plan_, options, progress.Callback(), DecimalSeparator());
+        RunWithProgress(this, texts, progress_delay_, [&](const WorkProgress& progress) {
+          return ImproveAssignment(
+              Problem(), plan_, options,
+              [&progress](int done, int total) { return progress.Report(done, total); },
+              DecimalSeparator());
+        }).value;
     const Assessment& assessment = improvement.assessment;
     ShowTable(assessment.table);
     ShowTexts({assessment.penalty_text, assessment.bound_text, assessment.verdict_text,

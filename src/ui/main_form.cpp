@@ -19,7 +19,7 @@
 #include "platform/errors.h"
 #include "ui/assessment_page.h"
 #include "ui/bar_chart.h"
-#include "ui/solve_progress.h"
+#include "ui/run_with_progress.h"
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
@@ -247,11 +247,29 @@ void Tfr::SetProgressDelay(std::chrono::milliseconds delay) {
 
 void Tfr::Button1Click() {
   RunCommand([this] {
-    brigades::ui::SolveProgress progress(this, progress_delay_);
     const brigades::SolveResult solved =
-        brigades::Button1Click(brigades::Problem(), *this, files_, random_, progress.Callback());
+        brigades::Button1Click(brigades::Problem(), *this, files_, random_,
+                               [this](brigades::TProblem& p, brigades::Random& random) {
+                                 return SearchOffThread(p, random);
+                               });
     if (solved.ResultsShown()) TabSheet4->ShowSolution(brigades::Problem());
   });
+}
+
+brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random) {
+  const brigades::ui::ProgressTexts texts{QStringLiteral("Поиск решения"),
+                                          QStringLiteral("Поиск решения…")};
+  // The record and the generator belong to the worker until it has ended:
+  // the window's thread only waits meanwhile.
+  const auto run = brigades::ui::RunWithProgress(
+      this, texts, progress_delay_, [&](const brigades::ui::WorkProgress& progress) {
+        return search_(p, random,
+                       [&progress](int done, int total) { return progress.Report(done, total); });
+      });
+  if (run.cancelled && run.value == brigades::SolveStatus::kSolved) {
+    return brigades::SolveStatus::kCancelled;
+  }
+  return run.value;
 }
 
 // Generate and read replace the instance, so the assessment of its plan goes first.

@@ -13,9 +13,11 @@
 #include <string>
 #include <utility>
 
+#include "model/problem.h"
 #include "model/random.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "solver/find_solution.h"
 
 class QBarSet;
 class QCoreApplication;
@@ -67,6 +69,10 @@ class Tfr : public QWidget, public brigades::MainWindow {
 
   // How long a solve runs before its progress dialog appears.
   void SetProgressDelay(std::chrono::milliseconds delay);
+  // The search a solve runs on its worker thread: FindSolution by default.
+  using Search = std::function<brigades::SolveStatus(brigades::TProblem&, brigades::Random&,
+                                                     const brigades::SearchProgress&)>;
+  void SetSearch(Search search) { search_ = std::move(search); }
   // Where "Сгенерировать" takes its seed: by default the clock.
   void SetSeedSource(std::function<std::uint32_t()> source) { seed_source_ = std::move(source); }
 
@@ -80,6 +86,11 @@ class Tfr : public QWidget, public brigades::MainWindow {
   void CreateInputPage();
   void CreateResultPage();
   void CreateChartPage();
+  // Runs the search of a solve on a worker thread and waits for it, the
+  // window repainting but taking no input (see RunWithProgress). A search
+  // the user stopped counts as cancelled even if its last start had already
+  // ended. Rethrows the search's exceptions here, on the window's thread.
+  brigades::SolveStatus SearchOffThread(brigades::TProblem& p, brigades::Random& random);
   // Runs one command; an error that ends it is shown in the error box. A
   // cancelled solve is no error: it ends silently. Nothing the command did is undone.
   void RunCommand(const std::function<void()>& command);
@@ -107,6 +118,10 @@ class Tfr : public QWidget, public brigades::MainWindow {
   brigades::Random random_;  // the program's one generator
   std::function<std::uint32_t()> seed_source_ = brigades::ClockSeed;
   std::chrono::milliseconds progress_delay_{500};
+  Search search_ = [](brigades::TProblem& p, brigades::Random& random,
+                      const brigades::SearchProgress& progress) {
+    return brigades::FindSolution(p, random, progress);
+  };
 };
 
 // The one form of the program while it exists.

@@ -285,5 +285,28 @@ TEST(Button1ClickTest, CancelledSearchEndsWithTheButtonEnabled) {
   EXPECT_TRUE(files.files.empty());
 }
 
+// A front end that runs the search itself and reports the user's stop after
+// the last start: nothing is shown, though the record holds the whole result.
+TEST(Button1ClickTest, SearchRunnerStoppedByTheUserShowsNothing) {
+  TProblem p = MakeInstance(kBrigades, kTasks);
+  FakeWindow window;
+  window.solve_enabled = true;
+  MemoryFileSystem files;
+  Random random;
+  const SolveResult result =
+      Button1Click(p, window, files, random, [&](TProblem& record, Random& draws) {
+        EXPECT_EQ(&record, &p);
+        EXPECT_EQ(&draws, &random);
+        EXPECT_EQ(FindSolution(record, draws), SolveStatus::kSolved);
+        return SolveStatus::kCancelled;
+      });
+  EXPECT_EQ(result.outcome, SolveOutcome::kCancelled);
+  EXPECT_EQ(p.BestAssign.size(), kTasks.size());
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_TRUE(window.solve_enabled);
+  EXPECT_EQ(window.results.RowCount(), 11);
+  EXPECT_TRUE(files.files.empty());
+}
+
 }  // namespace
 }  // namespace brigades

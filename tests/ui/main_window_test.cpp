@@ -10,23 +10,35 @@
 #include <QFile>
 #include <QLegend>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QValueAxis>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "input/input_files.h"
 #include "modal_answerer.h"
 #include "model/problem.h"
+#include "output/results.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "solver/find_solution.h"
+#include "support/fake_window.h"
+#include "support/memory_file_system.h"
 #include "ui/bar_chart.h"
 #include "ui/main_form.h"
 #include "ui/spin_edit.h"
@@ -283,6 +295,223 @@ TEST_F(MainWindowTest, SolveFinishesUnderTheProgressDialogWhenNotCancelled) {
   EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
   EXPECT_FALSE(SolveEnabled());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// ---- The search on its own thread ----
+
+constexpr char kWorkers[] = "5\n120 90 150 60 200\n";
+constexpr char kJobs[] = "18\n17 23 41 8 35 29 12 44 19 27 31 9 38 22 15 26 33 11\n";
+
+// Waits on the search's thread until `ready` holds. Gives up after a long
+// while, so that a window that never answers fails the test instead of hanging it.
+bool WaitOnSearchThread(const std::function<bool()>& ready) {
+  for (int i = 0; i < 30000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+QByteArray FileBytes(const QString& name) {
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MainWindowSearchTest : public MainWindowTest {
+ protected:
+  void ReadFiles(const char* workers = kWorkers, const char* jobs = kJobs) {
+    WriteFile("workers.txt", workers);
+    WriteFile("jobs.txt", jobs);
+    const std::size_t boxes = answerer_.boxes.size();
+    Click("Button3");
+    ASSERT_EQ(answerer_.boxes.size(), boxes);
+    ASSERT_TRUE(SolveEnabled());
+  }
+
+  // FindSolution with `before` run first on the search's thread.
+  void SearchAfter(std::function<void(const SearchProgress&)> before) {
+    form_->SetSearch(
+        [before = std::move(before)](TProblem& p, Random& random, const SearchProgress& progress) {
+          before(progress);
+          return FindSolution(p, random, progress);
+        });
+  }
+
+  QPoint CentreInWindow(const char* control) {
+    QWidget& widget = Control<QWidget>(control);
+    return widget.mapTo(form_.get(), widget.rect().center());
+  }
+};
+
+TEST_F(MainWindowSearchTest, ReportsOfTheSearchComeFromAThreadOtherThanTheWindows) {
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  bool on_window_thread = false;
+  form_->SetSearch([&](TProblem& p, Random& random, const SearchProgress& progress) {
+    return FindSolution(p, random, [&](int done, int total) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+        on_window_thread |= QThread::currentThread() == QApplication::instance()->thread();
+      }
+      return progress(done, total);
+    });
+  });
+  Click("Button2");
+  Click("Button1");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text.rfind("Сумма штрафов = ", 0), 0u);
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_NE(*threads.begin(), std::this_thread::get_id());
+  EXPECT_FALSE(on_window_thread);
+}
+
+// Two read-and-solve rounds: the second solve draws from where the first left
+// the window's generator, as the commands draw from one generator.
+TEST_F(MainWindowSearchTest, TwoSolvesMatchTheCommandsRunOnOneGenerator) {
+  MemoryFileSystem files;
+  files.files["workers.txt"] = kWorkers;
+  files.files["jobs.txt"] = kJobs;
+  FakeWindow window;
+  TProblem p;
+  Random random;
+  std::vector<SolveResult> expected;
+  std::vector<std::string> expected_reports;
+  for (int round = 0; round < 2; ++round) {
+    Button3Click(p, window, files);
+    expected.push_back(Button1Click(p, window, files, random));
+    expected_reports.push_back(files.files[kReportFileName]);
+  }
+  ASSERT_NE(expected_reports[0], expected_reports[1]);  // the generator's state shows
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ReadFiles();
+    Click("Button1");
+    ASSERT_EQ(answerer_.boxes.size(), static_cast<std::size_t>(round) + 1);
+    EXPECT_EQ(answerer_.boxes.back().text, expected[round].summary);
+    EXPECT_EQ(GridRows(Grid("StringGrid3")), expected[round].table);
+    EXPECT_EQ(FileBytes(QStringLiteral("result.txt")).toStdString(), expected_reports[round]);
+  }
+}
+
+TEST_F(MainWindowSearchTest, FirstSolveOfARunWritesTheReportTheCommandLineWrites) {
+  ReadFiles();
+  Click("Button1");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+
+  QTemporaryDir cli_dir;
+  ASSERT_TRUE(cli_dir.isValid());
+  for (const char* name : {"workers.txt", "jobs.txt"}) {
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(name), cli_dir.filePath(QString::fromUtf8(name))));
+  }
+  QProcess cli;
+  cli.setWorkingDirectory(cli_dir.path());
+  cli.start(QStringLiteral(BRIGADES_CLI_PATH), {QStringLiteral("solve")});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  EXPECT_EQ(FileBytes(cli_dir.filePath(QStringLiteral("result.txt"))),
+            FileBytes(QStringLiteral("result.txt")));
+}
+
+TEST_F(MainWindowSearchTest, CancelDuringTheSearchLeavesNoResultAndSolveEnabled) {
+  ReadFiles();
+  bool stopped = false;
+  // The search waits until the user has pressed "Отмена", so the cancel
+  // reaches a running search whatever the speed of the machine.
+  SearchAfter([&](const SearchProgress& progress) {
+    stopped = WaitOnSearchThread([&] { return !progress(0, 1); });
+  });
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  Click("Button1");
+  EXPECT_TRUE(stopped);
+  ASSERT_EQ(answerer_.progress_dialogs.size(), 1u);
+  EXPECT_TRUE(answerer_.boxes.empty());
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+  EXPECT_EQ(Chart().Set(1)->count(), 0);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
+  EXPECT_TRUE(SolveEnabled());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // "Найти решение" works again at once.
+  SearchAfter([](const SearchProgress&) {});
+  answerer_.cancel_progress = false;
+  Click("Button1");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text.rfind("Сумма штрафов = ", 0), 0u);
+  EXPECT_TRUE(QFile::exists(QStringLiteral("result.txt")));
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  std::atomic<int> paints{0};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(MainWindowSearchTest, WindowRepaintsWhileTheSearchRuns) {
+  ReadFiles();
+  PaintCounter counter;
+  form_->installEventFilter(&counter);
+  bool repainted = false;
+  SearchAfter([&](const SearchProgress&) {
+    const int before = counter.paints.load();
+    QMetaObject::invokeMethod(
+        form_.get(), [this] { form_->update(); }, Qt::QueuedConnection);
+    repainted = WaitOnSearchThread([&] { return counter.paints.load() > before; });
+  });
+  Click("Button1");
+  form_->removeEventFilter(&counter);
+  EXPECT_TRUE(repainted);
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+}
+
+// A click on "Найти решение" and Enter, each of which would start a second
+// solve over the running one, reach the window while the dialog is up.
+TEST_F(MainWindowSearchTest, WindowTakesNoInputUnderTheProgressDialog) {
+  ReadFiles();
+  std::atomic<int> searches{0};
+  std::atomic<bool> input_sent{false};
+  bool input_done = false;
+  SearchAfter([&](const SearchProgress&) {
+    if (++searches > 1) return;
+    QMetaObject::invokeMethod(
+        form_.get(),
+        [this, &input_sent] {
+          QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, CentreInWindow("Button1"));
+          QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+          input_sent = true;
+        },
+        Qt::QueuedConnection);
+    input_done = WaitOnSearchThread([&] { return input_sent.load(); });
+  });
+  answerer_.cancel_progress = false;
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  Click("Button1");
+  EXPECT_TRUE(input_done);
+  EXPECT_EQ(searches.load(), 1);
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text.rfind("Сумма штрафов = ", 0), 0u);
+  EXPECT_FALSE(SolveEnabled());
+}
+
+TEST_F(MainWindowSearchTest, ErrorOfTheSearchOnItsThreadIsShownInTheErrorBox) {
+  ReadFiles("2\n0 100\n", "1\n50\n");
+  std::thread::id search_thread;
+  SearchAfter([&](const SearchProgress&) { search_thread = std::this_thread::get_id(); });
+  Click("Button1");
+  EXPECT_NE(search_thread, std::this_thread::get_id());
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, "Деление на ноль: время работы бригады 1 равно 0");
+  EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_TRUE(SolveEnabled());
+  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
 }
 
 // The keyboard path of a user who never touches the mouse.

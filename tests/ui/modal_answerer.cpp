@@ -9,7 +9,7 @@ namespace brigades::testing {
 
 ModalAnswerer::ModalAnswerer() {
   // A zero interval fires on every pass of whichever event loop runs, the
-  // progress callback's included.
+  // window's wait for a solve included.
   QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
   timer_.start(0);
 }

@@ -1,0 +1,209 @@
+#include "ui/run_with_progress.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+#include <optional>
+#include <thread>
+
+namespace brigades::ui {
+
+WorkProgress::WorkProgress(std::function<void()> on_report) : on_report_(std::move(on_report)) {}
+
+bool WorkProgress::Report(int done, int total) const {
+  share_.store((static_cast<std::uint64_t>(static_cast<std::uint32_t>(total)) << 32) |
+               static_cast<std::uint32_t>(done));
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  // Of reports racing on several threads only the one that moves the next
+  // call time on makes the call.
+  std::int64_t next = next_call_ns_.load();
+  if (now >= next && next_call_ns_.compare_exchange_strong(
+                         next, now + std::chrono::nanoseconds(kReportInterval).count())) {
+    if (on_report_) on_report_();
+  }
+  return !StopRequested();
+}
+
+WorkProgress::Share WorkProgress::Latest() const {
+  const std::uint64_t share = share_.load();
+  return {static_cast<int>(static_cast<std::uint32_t>(share)),
+          static_cast<int>(static_cast<std::uint32_t>(share >> 32))};
+}
+
+namespace detail {
+namespace {
+
+constexpr int kDialogMinWidth = 300;
+
+// One run of a piece of work: the worker thread, the waits of the window's
+// thread and the dialog. Lives on the window's thread; the worker reaches it
+// only through queued calls, which die with it.
+class WorkRun : public QObject {
+ public:
+  WorkRun(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay);
+  ~WorkRun() override;
+  WorkRun(const WorkRun&) = delete;
+  WorkRun& operator=(const WorkRun&) = delete;
+
+  // Returns whether the user asked the work to stop; rethrows its failure.
+  bool Run(const std::function<void(const WorkProgress&)>& work);
+
+ private:
+  void Start(const std::function<void(const WorkProgress&)>& work);
+  // Runs a local event loop with `flags` until the work has ended or, when
+  // `limit` is set, it has passed; returns false when the loop was ended
+  // from outside (the application quitting).
+  bool Wait(QEventLoop::ProcessEventsFlags flags, std::optional<std::chrono::milliseconds> limit);
+  // Waits under the dialog until the work has ended or the user has
+  // cancelled; returns false as Wait does.
+  bool WaitUnderDialog();
+  void ShowDialog();
+  // The user asked the work to stop: the wait under the dialog ends.
+  void Cancel();
+  void ShowProgress();
+  void OnFinished();
+  void StopAndJoin();
+
+  QPointer<QWidget> parent_;
+  ProgressTexts texts_;
+  std::chrono::milliseconds delay_;
+  WorkProgress progress_;
+  std::thread worker_;
+  std::exception_ptr failure_;  // written by the worker before it posts OnFinished
+  bool finished_ = false;       // the window's thread has seen the worker's end
+  bool cancelled_ = false;
+  QEventLoop* loop_ = nullptr;  // the wait running now
+  QPointer<QProgressDialog> dialog_;
+  QProgressBar* bar_ = nullptr;  // owned by the dialog
+};
+
+WorkRun::WorkRun(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay)
+    : parent_(parent), texts_(texts), delay_(delay), progress_([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { ShowProgress(); }, Qt::QueuedConnection);
+      }) {}
+
+WorkRun::~WorkRun() {
+  StopAndJoin();
+  delete dialog_.data();
+}
+
+bool WorkRun::Run(const std::function<void(const WorkProgress&)>& work) {
+  // Without a delay the dialog is up before the work can end, so the user
+  // always gets the chance to press "Отмена".
+  if (delay_.count() <= 0) ShowDialog();
+  Start(work);
+  bool waited = dialog_ != nullptr || Wait(QEventLoop::ExcludeUserInputEvents, delay_);
+  if (waited && !finished_) {
+    if (dialog_ == nullptr) ShowDialog();
+    waited = WaitUnderDialog();
+  }
+  // Once "Отмена" has hidden the dialog the work may still need a moment to
+  // stop; the window still takes no input meanwhile.
+  if (waited && !finished_) waited = Wait(QEventLoop::ExcludeUserInputEvents, std::nullopt);
+  if (!waited) cancelled_ = true;
+  StopAndJoin();
+  if (dialog_ != nullptr) dialog_->hide();
+  if (failure_) std::rethrow_exception(failure_);
+  return cancelled_;
+}
+
+void WorkRun::Start(const std::function<void(const WorkProgress&)>& work) {
+  worker_ = std::thread([this, work] {
+    try {
+      work(progress_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { OnFinished(); }, Qt::QueuedConnection);
+  });
+}
+
+bool WorkRun::Wait(QEventLoop::ProcessEventsFlags flags,
+                   std::optional<std::chrono::milliseconds> limit) {
+  if (finished_) return true;
+  QEventLoop loop;
+  bool ended_here = false;
+  QTimer timer;
+  if (limit) {
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+      ended_here = true;
+      loop.quit();
+    });
+    timer.start(*limit);
+  }
+  loop_ = &loop;
+  const int code = loop.exec(flags);
+  loop_ = nullptr;
+  // OnFinished and the dialog quit the loop with 1; anything else came from outside.
+  return ended_here || code == 1;
+}
+
+bool WorkRun::WaitUnderDialog() {
+  if (cancelled_) return true;
+  return Wait(QEventLoop::AllEvents, std::nullopt);
+}
+
+void WorkRun::Cancel() {
+  cancelled_ = true;
+  progress_.RequestStop();
+  if (loop_ != nullptr) loop_->exit(1);
+}
+
+void WorkRun::ShowDialog() {
+  dialog_ = new QProgressDialog(texts_.label, QStringLiteral("Отмена"), 0, 0, parent_.data());
+  dialog_->setWindowTitle(texts_.title);
+  // Wide enough for the title between the frame's buttons.
+  dialog_->setMinimumWidth(kDialogMinWidth);
+  dialog_->setWindowModality(Qt::ApplicationModal);
+  dialog_->setAutoReset(false);
+  dialog_->setAutoClose(false);
+  // The bar is set directly: QProgressDialog::setValue on a modal dialog
+  // would pump the event loop from inside our own handlers.
+  bar_ = new QProgressBar(dialog_.data());
+  dialog_->setBar(bar_);
+  // "Отмена", Escape and the close box all end the dialog: each is a cancel.
+  QObject::connect(dialog_.data(), &QProgressDialog::canceled, this, [this] { Cancel(); });
+  QObject::connect(dialog_.data(), &QDialog::finished, this, [this] { Cancel(); });
+  ShowProgress();
+  dialog_->show();
+}
+
+void WorkRun::ShowProgress() {
+  if (dialog_ == nullptr) return;
+  const WorkProgress::Share share = progress_.Latest();
+  bar_->setRange(0, share.total);
+  bar_->setValue(share.done);
+}
+
+void WorkRun::OnFinished() {
+  finished_ = true;
+  if (loop_ != nullptr) loop_->exit(1);
+}
+
+void WorkRun::StopAndJoin() {
+  if (!worker_.joinable()) return;
+  if (!finished_) progress_.RequestStop();
+  worker_.join();
+}
+
+}  // namespace
+
+bool RunOnWorker(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay,
+                 const std::function<void(const WorkProgress&)>& work) {
+  WorkRun run(parent, texts, delay);
+  return run.Run(work);
+}
+
+}  // namespace detail
+}  // namespace brigades::ui
