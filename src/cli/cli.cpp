@@ -13,6 +13,7 @@
 
 #include "cli/assess_commands.h"
 #include "cli/console_window.h"
+#include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
 #include "model/problem.h"
@@ -28,6 +29,9 @@ namespace {
 // always fits in memory and its totals stay exact.
 constexpr int kMaxGeneratedBrigades = 100000;
 
+// Threads a solve may be given; more than this machine has cores only waits.
+constexpr int kMaxThreads = 256;
+
 constexpr char kHelp[] =
     "Поиск оптимального распределения рабочего времени: распределяет задания\n"
     "по бригадам с наименьшей суммой штрафов.\n"
@@ -41,7 +45,7 @@ constexpr char kHelp[] =
     "                от 0 до 4294967295) вместо текущего времени: одно и то же S\n"
     "                даёт одни и те же файлы.\n"
     "\n"
-    "  brigades-cli solve [--assess]\n"
+    "  brigades-cli solve [--assess] [--threads N]\n"
     "      Читает «workers.txt» и «jobs.txt» из текущего каталога, ищет решение,\n"
     "      выводит таблицу результатов (столбцы через табуляцию), пустую строку\n"
     "      и итог (сумму штрафов и дисперсию), записывает отчёт «result.txt».\n"
@@ -49,6 +53,12 @@ constexpr char kHelp[] =
     "      --assess  затем выводит оценку решения: по каждой бригаде загрузку,\n"
     "                недостаток, избыток и штраф; штраф решения, нижнюю оценку\n"
     "                штрафа и вывод, оптимально ли решение.\n"
+    "      --threads N  число потоков поиска (целое число от 1 до 256); без него\n"
+    "                   поиск занимает все ядра. Результат от N не зависит.\n"
+    "      Поиск дольше секунды показывает в терминале строку хода: долю\n"
+    "      пройденных запусков, прошедшее и оставшееся время. Ctrl+C прерывает\n"
+    "      поиск: результат не выводится, отчёт не записывается; повторное\n"
+    "      Ctrl+C завершает программу сразу.\n"
     "\n"
     "  brigades-cli improve [--time-limit S]\n"
     "      Ищет решение, как solve, затем точным перебором ищет решение с меньшим\n"
@@ -64,11 +74,12 @@ constexpr char kHelp[] =
     "\n"
     "Коды завершения: 0 — готово (решение найдено и отчёт записан); 1 — исходные\n"
     "данные отвергнуты или неверные аргументы; 2 — задачу решить невозможно;\n"
-    "3 — иная ошибка (например, отчёт или файлы не записаны).\n";
+    "3 — иная ошибка (например, отчёт или файлы не записаны); 130 — поиск\n"
+    "прерван (Ctrl+C).\n";
 
 constexpr char kUsage[] =
-    "Использование: brigades-cli generate N [--seed S] | brigades-cli solve [--assess] | "
-    "brigades-cli improve [--time-limit S] | brigades-cli --help";
+    "Использование: brigades-cli generate N [--seed S] | brigades-cli solve [--assess] "
+    "[--threads N] | brigades-cli improve [--time-limit S] | brigades-cli --help";
 
 // A box's text takes exactly one line on the console.
 void PrintLine(std::ostream& stream, std::string text) {
@@ -85,6 +96,47 @@ int UsageError(std::ostream& err, const std::string& reason) {
 std::string Quoted(const std::string& name) { return "«" + name + "»"; }
 
 // ---- solve ----
+
+constexpr char kInterruptedText[] =
+    "Поиск прерван (Ctrl+C): решение не выведено, отчёт «result.txt» не записан.";
+
+struct SolveArgs {
+  bool assess = false;
+  std::optional<int> threads;
+};
+
+std::optional<int> ParseThreads(const std::string& text) {
+  try {
+    const int threads = StrToInt(text);
+    if (threads >= 1 && threads <= kMaxThreads) return threads;
+  } catch (const EConvertError&) {
+  }
+  return std::nullopt;
+}
+
+// Reads "[--assess] [--threads N]" in either order; returns the reason when it cannot.
+std::optional<std::string> ParseSolveArgs(const std::vector<std::string>& args, SolveArgs& parsed) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == kAssessFlag) {
+      if (parsed.assess) return std::string(kAssessFlag) + " указан дважды";
+      parsed.assess = true;
+      continue;
+    }
+    if (args[i] != "--threads") return "у команды solve нет аргумента " + Quoted(args[i]);
+    if (parsed.threads) return "--threads указан дважды";
+    if (i + 1 == args.size()) return "после --threads нужно число потоков N";
+    parsed.threads = ParseThreads(args[++i]);
+    if (!parsed.threads) {
+      return "число потоков N должно быть целым числом от 1 до " + IntToStr(kMaxThreads) +
+             ", а не " + Quoted(args[i]);
+    }
+  }
+  return std::nullopt;
+}
+
+bool Interrupted(const Session& session) {
+  return session.interrupted != nullptr && session.interrupted->load();
+}
 
 void PrintTable(const std::vector<std::vector<std::string>>& table, std::ostream& out) {
   for (const std::vector<std::string>& row : table) {
@@ -114,9 +166,10 @@ int ExitStatusOf(SolveOutcome outcome) {
       return kExitDone;
     case SolveOutcome::kUnsolvable:
       return kExitUnsolvable;
+    case SolveOutcome::kCancelled:
+      return kExitInterrupted;
     case SolveOutcome::kReportNotWritten:
     case SolveOutcome::kNoData:
-    case SolveOutcome::kCancelled:
       break;
   }
   return kExitFailed;
@@ -130,6 +183,7 @@ int PresentSolve(const SolveResult& solved, std::ostream& out, std::ostream& err
     PrintLine(out, solved.summary);
   }
   for (const std::string& text : solved.messages) PrintLine(err, text);
+  if (solved.outcome == SolveOutcome::kCancelled) PrintLine(err, kInterruptedText);
   return ExitStatusOf(solved.outcome);
 }
 
@@ -148,14 +202,29 @@ std::optional<int> ReadInput(TProblem& p, ConsoleWindow& window, FileSystem& fil
   return std::nullopt;
 }
 
+// The search, told of Ctrl+C through the progress callback, with the progress
+// line on a terminal; the line is wiped before anything else is printed.
+SolveResult SearchAndReport(TProblem& p, ConsoleWindow& window, FileSystem& files, Random& random,
+                            const SearchOptions& options, const Session& session,
+                            std::ostream& err) {
+  std::optional<ProgressLine> line;
+  if (session.err_is_terminal) line.emplace(err);
+  const SearchProgress progress = [&line, &session](int done, int total) {
+    if (line) line->Show(done, total);
+    return !Interrupted(session);
+  };
+  return Button1Click(p, window, files, random, progress, options);
+}
+
 // `after`, when set, takes over once the solve has shown its results.
 int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random,
-          const AfterSolve& after = {}) {
+          const SearchOptions& options, const Session& session, const AfterSolve& after = {}) {
   ConsoleWindow window;
   TProblem& p = Problem();
   try {
     if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
-    const SolveResult solved = Button1Click(p, window, files, random);
+    // Ctrl+C while the files were read stops the search at its first report.
+    const SolveResult solved = SearchAndReport(p, window, files, random, options, session, err);
     if (after && solved.ResultsShown()) return after(p, solved);
     return PresentSolve(solved, out, err);
   } catch (const EZeroDivide& error) {
@@ -303,26 +372,28 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        FileSystem& files, Random& random) {
+        FileSystem& files, Random& random, const Session& session) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     out << kHelp;
     return kExitDone;
   }
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
-    const bool assess = args.size() > 1 && args[1] == kAssessFlag;
-    if (const std::size_t first_extra = assess ? 2 : 1; args.size() > first_extra) {
-      return UsageError(err, "у команды solve нет аргумента " + Quoted(args[first_extra]));
-    }
-    if (!assess) return Solve(out, err, files, random);
-    return Solve(out, err, files, random, [&](const TProblem& p, const SolveResult& solved) {
-      return PrintAssessment(p, PresentSolve(solved, out, err), out, err);
-    });
+    SolveArgs parsed;
+    if (const auto reason = ParseSolveArgs(args, parsed)) return UsageError(err, *reason);
+    SearchOptions options;
+    options.threads = parsed.threads.value_or(0);
+    if (!parsed.assess) return Solve(out, err, files, random, options, session);
+    return Solve(out, err, files, random, options, session,
+                 [&](const TProblem& p, const SolveResult& solved) {
+                   return PrintAssessment(p, PresentSolve(solved, out, err), out, err);
+                 });
   }
   if (args[0] == "improve") {
     ImproveArgs parsed;
     if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
-    return Solve(out, err, files, random, ImproveAfterSolve(parsed, out, err, files));
+    return Solve(out, err, files, random, SearchOptions{}, session,
+                 ImproveAfterSolve(parsed, out, err, files));
   }
   return UsageError(err, "неизвестная команда " + Quoted(args[0]));
 }

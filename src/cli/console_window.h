@@ -33,9 +33,11 @@ class ConsoleWindow : public MainWindow {
   ChartSeries& Series(int index) override { return series_[index == 0 ? 0 : 1]; }
 
  private:
-  ModelStringGrid brigades_{2};
-  ModelStringGrid tasks_{2};
-  ModelStringGrid results_{4};
+  // The console prints the solve's table from its result, never a grid: the
+  // grids keep their shape only, so that a large input costs no texts.
+  ModelStringGrid brigades_{2, 11, GridTexts::kDropped};
+  ModelStringGrid tasks_{2, 11, GridTexts::kDropped};
+  ModelStringGrid results_{4, 11, GridTexts::kDropped};
   std::string spin_text_ = "10";
   bool solve_enabled_ = false;
   ConsoleSeries series_[2];

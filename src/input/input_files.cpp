@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <string_view>
 
 #include "input/input_tables.h"
@@ -22,66 +23,218 @@ constexpr char kBadCharacter[] = "Файл с исходными данными 
 constexpr char kCountMismatch[] = "Ошибки в исходных данных!";
 
 constexpr char kEndOfData = '\x1a';  // Ctrl-Z: nothing from it on is data
+constexpr int kEndOfText = -1;
 
-// The file's bytes as a text-mode stream hands them over: the data ends at the
-// first Ctrl-Z, and a CR directly before an LF is dropped. Any other CR stays
-// and later fails the character test.
-std::string ReadAsText(std::istream& in) {
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::string_view data = std::string_view(bytes).substr(0, bytes.find(kEndOfData));
-  std::string text;
-  text.reserve(data.size());
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') continue;
-    text.push_back(data[i]);
+// The file's bytes as a text-mode stream hands them over, one at a time: the
+// data ends at the first Ctrl-Z, and a CR directly before an LF is dropped.
+// Any other CR stays and later fails the character test.
+class TextModeReader {
+ public:
+  explicit TextModeReader(std::istream& in) : bytes_(*in.rdbuf()) {}
+
+  // The next character, or kEndOfText.
+  int Next() {
+    if (ended_) return kEndOfText;
+    const int c = Take();
+    if (c == '\r' && bytes_.sgetc() == '\n') return Take();
+    return c;
   }
-  return text;
-}
 
-// One space before every line read. The end of the text is noticed only by a
-// read that runs into it, so a text ending in a line feed yields one more,
-// empty line. nullopt when the first line read is empty: an empty file, or
-// one that begins with a line break, whatever follows.
-std::optional<std::string> JoinLines(const std::string& text) {
-  std::string joined;
-  joined.reserve(text.size() + 2);
-  std::size_t pos = 0;
-  bool at_end = false;
-  for (bool first_line = true; !at_end; first_line = false) {
-    const std::size_t line_feed = text.find('\n', pos);
-    at_end = line_feed == std::string::npos;
-    const std::size_t line_end = at_end ? text.size() : line_feed;
-    if (line_end == pos && first_line) return std::nullopt;
-    joined.push_back(' ');
-    joined.append(text, pos, line_end - pos);
-    pos = at_end ? text.size() : line_feed + 1;
+ private:
+  int Take() {
+    const auto c = bytes_.sbumpc();
+    if (c == std::streambuf::traits_type::eof() || c == kEndOfData) {
+      ended_ = true;
+      return kEndOfText;
+    }
+    return static_cast<unsigned char>(c);
   }
-  return joined;
-}
 
-bool HasOnlyDigitsAndSpaces(std::string_view joined) {
-  return joined.find_first_not_of("0123456789 ") == std::string_view::npos;
-}
+  std::streambuf& bytes_;
+  bool ended_ = false;
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsDigitOrSpace(int c) { return c == ' ' || (c >= '0' && c <= '9'); }
 
 // A value token goes through a double and back to text before it becomes an
 // integer, so digits beyond 15 significant ones turn into an exponent form
 // that StrToInt refuses.
 int ConvertValue(std::string_view token) { return StrToInt(FloatToStr(StrToFloat(token))); }
 
-// Splits `text` at its first space: the part before it goes to `token`, the
-// part after it stays in `text`. Without a space, `token` takes everything.
-std::string_view TakeToken(std::string_view& text) {
-  const std::size_t space = text.find(' ');
-  const std::string_view token = text.substr(0, space);
-  text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
-  return token;
-}
+// One token of the joined text as it streams in, kept in little memory
+// however long it is: its first characters, its length, and its digits from
+// the first one that is not a leading zero, as far as they can matter.
+class Token {
+ public:
+  // A token this long is converted from its own text; a longer one (all
+  // digits, as the character test guarantees) from its significant digits,
+  // its first characters serving only to quote it in a message, which shows
+  // far fewer of them.
+  static constexpr std::size_t kKeptChars = 1024;
+  static_assert(kKeptChars > kQuotedChars);
+
+  void Append(char c) {
+    ++length_;
+    if (head_.size() < kKeptChars) head_.push_back(c);
+    if (!IsDigit(c)) {
+      digits_only_ = false;
+      return;
+    }
+    if (significant_count_ == 0 && c == '0') return;
+    if (significant_count_ < kKeptChars) significant_.push_back(c);
+    if (significant_count_ < kFastDigits) fast_value_ = fast_value_ * 10 + (c - '0');
+    ++significant_count_;
+  }
+
+  bool Empty() const { return length_ == 0; }
+
+  void Clear() { *this = Token(); }
+
+  // The count, as StrToInt converts the token's text.
+  int AsCount() const {
+    if (const std::optional<int> value = FastValue()) return *value;
+    if (length_ <= kKeptChars) return StrToInt(head_);
+    if (!digits_only_ || significant_count_ >= kKeptChars) throw NotIntegerError(head_);
+    try {
+      return StrToInt(SignificantDigits());
+    } catch (const EConvertError&) {
+      throw NotIntegerError(head_);
+    }
+  }
+
+  // A value, as ConvertValue converts the token's text.
+  int AsValue() const {
+    if (const std::optional<int> value = FastValue()) return *value;
+    if (length_ <= kKeptChars) return ConvertValue(head_);
+    if (!digits_only_ || significant_count_ >= kKeptChars) throw NotFloatError(head_);
+    double value = 0;
+    try {
+      value = StrToFloat(SignificantDigits());
+    } catch (const EConvertError&) {
+      throw NotFloatError(head_);
+    }
+    return StrToInt(FloatToStr(value));
+  }
+
+ private:
+  // Up to nine significant digits the value is below 2^31, and every
+  // conversion above gives it exactly: it is taken as it is.
+  static constexpr std::size_t kFastDigits = 9;
+
+  std::optional<int> FastValue() const {
+    if (length_ == 0 || !digits_only_ || significant_count_ > kFastDigits) return std::nullopt;
+    return static_cast<int>(fast_value_);
+  }
+
+  std::string SignificantDigits() const { return significant_.empty() ? "0" : significant_; }
+
+  std::string head_;
+  std::size_t length_ = 0;
+  bool digits_only_ = true;
+  std::string significant_;
+  std::size_t significant_count_ = 0;
+  std::int64_t fast_value_ = 0;
+};
+
+// ParseNumberList as the joined text streams in, one character at a time.
+// Values go to `on_value` the moment they are converted; the first conversion
+// error ends the parse and is kept for Finish, so that the caller can go on
+// testing the characters that follow.
+class NumberListParser {
+ public:
+  explicit NumberListParser(const std::function<void(int)>& on_value) : on_value_(on_value) {}
+
+  // REQUIRES: `c` is a digit or a space, for all but texts of tokens
+  // shorter than Token::kKeptChars.
+  void Feed(char c) {
+    switch (stage_) {
+      case Stage::kLeadingSpaces:
+        if (c == ' ') return;
+        stage_ = Stage::kCount;
+        token_.Append(c);
+        return;
+      case Stage::kCount:
+        if (c != ' ') {
+          token_.Append(c);
+          return;
+        }
+        Convert([this] { parsed_.count = token_.AsCount(); });
+        if (stage_ != Stage::kFailed) stage_ = Stage::kValues;
+        token_.Clear();
+        return;
+      case Stage::kValues:
+        if (c != ' ') {
+          token_.Append(c);
+          return;
+        }
+        TakeValue();
+        return;
+      case Stage::kFailed:
+        return;
+    }
+  }
+
+  // After the last character: the count and the number of values, or the
+  // message of the first conversion error.
+  struct Outcome {
+    ParsedList parsed;
+    std::optional<std::string> error;
+  };
+  Outcome Finish() {
+    switch (stage_) {
+      case Stage::kLeadingSpaces:
+      case Stage::kCount:
+        // No space after the count: there is no count token at all.
+        Convert([] { StrToInt(""); });
+        break;
+      case Stage::kValues:
+        // At least one value token is taken, so an empty rest is an empty
+        // token; a space after the last value is absorbed.
+        if (!token_.Empty() || parsed_.values == 0) TakeValue();
+        break;
+      case Stage::kFailed:
+        break;
+    }
+    return {parsed_, error_};
+  }
+
+ private:
+  enum class Stage { kLeadingSpaces, kCount, kValues, kFailed };
+
+  template <class Conversion>
+  void Convert(const Conversion& conversion) {
+    try {
+      conversion();
+    } catch (const EConvertError& error) {
+      error_ = error.what();
+      stage_ = Stage::kFailed;
+    }
+  }
+
+  void TakeValue() {
+    Convert([this] {
+      on_value_(token_.AsValue());
+      ++parsed_.values;
+    });
+    token_.Clear();
+  }
+
+  const std::function<void(int)>& on_value_;
+  Stage stage_ = Stage::kLeadingSpaces;
+  Token token_;
+  ParsedList parsed_;
+  std::optional<std::string> error_;
+};
 
 // What sets the two readers apart; everything else they do alike.
 struct NumberFileReader {
   const char* file_name = nullptr;
-  std::function<void()> reset;                // once the text passed the character test
-  std::function<void(int)> append;            // each value, the moment it is converted
+  std::function<void()> reset;  // once the text passed the character test
+  // The values converted, in file order, right after the reset: what
+  // appending them one by one as they were converted would leave.
+  std::function<void(std::vector<int>&& values)> take_values;
   std::function<void(int count)> on_success;  // after the file has been closed
 };
 
@@ -95,60 +248,65 @@ FileReadResult StopReader(MainWindow& window, const char* file_name, FileReadSta
   return {file_name, status, message};
 }
 
-ParsedList ParseNamedFile(const NumberFileReader& reader, const std::string& joined) {
-  try {
-    return ParseNumberList(joined, reader.append);
-  } catch (const EConvertError& error) {
-    throw EFileConvertError(error.what(), reader.file_name);
-  }
-}
-
+// One pass over the file: the joined text (one space before every line, each
+// line break a space) is tested character by character and parsed as it
+// goes. Only the values are kept; they reach the record after the whole text
+// has passed the test, and a conversion error is raised only then, so that
+// everything happens in the order of reading the whole text first.
 FileReadResult ReadNumberFile(const NumberFileReader& reader, MainWindow& window,
                               FileSystem& files) {
   const char* name = reader.file_name;
   std::unique_ptr<std::istream> file = files.OpenForReading(name);
   if (!file) return StopReader(window, name, FileReadStatus::kNotOpened, kOpenFailed, file);
-  const std::optional<std::string> joined = JoinLines(ReadAsText(*file));
-  if (!joined) return StopReader(window, name, FileReadStatus::kEmpty, kEmptyFile, file);
-  if (!HasOnlyDigitsAndSpaces(*joined)) {
-    return StopReader(window, name, FileReadStatus::kBadCharacter, kBadCharacter, file);
+  TextModeReader text(*file);
+  int c = text.Next();
+  // The first line read is empty: an empty file, or one that begins with a
+  // line break, whatever follows.
+  if (c == kEndOfText || c == '\n') {
+    return StopReader(window, name, FileReadStatus::kEmpty, kEmptyFile, file);
   }
+  std::vector<int> values;
+  const std::function<void(int)> keep = [&values](int value) { values.push_back(value); };
+  NumberListParser parser(keep);
+  parser.Feed(' ');
+  for (; c != kEndOfText; c = text.Next()) {
+    const int joined = c == '\n' ? ' ' : c;
+    if (!IsDigitOrSpace(joined)) {
+      return StopReader(window, name, FileReadStatus::kBadCharacter, kBadCharacter, file);
+    }
+    parser.Feed(static_cast<char>(joined));
+  }
+  const NumberListParser::Outcome outcome = parser.Finish();
   reader.reset();
-  const ParsedList parsed = ParseNamedFile(reader, *joined);
-  if (parsed.values != parsed.count) {
+  reader.take_values(std::move(values));
+  if (outcome.error) throw EFileConvertError(*outcome.error, name);
+  if (outcome.parsed.values != outcome.parsed.count) {
     return StopReader(window, name, FileReadStatus::kCountMismatch, kCountMismatch, file);
   }
   file.reset();
-  reader.on_success(parsed.count);
+  reader.on_success(outcome.parsed.count);
   return {name, FileReadStatus::kRead, ""};
 }
 
 }  // namespace
 
 ParsedList ParseNumberList(const std::string& joined, const std::function<void(int)>& on_value) {
-  const std::string trimmed = TrimLeft(joined);
-  std::string_view rest = trimmed;
-  // Without any space there is no count token at all, not even the whole text.
-  const std::string_view count_token =
-      rest.find(' ') == std::string_view::npos ? std::string_view() : TakeToken(rest);
-  ParsedList parsed;
-  parsed.count = StrToInt(count_token);
-  // At least one value token is taken, so an empty rest is an empty token.
-  do {
-    on_value(ConvertValue(TakeToken(rest)));
-    ++parsed.values;
-  } while (!rest.empty());
-  return parsed;
+  NumberListParser parser(on_value);
+  for (const char c : joined) parser.Feed(c);
+  const NumberListParser::Outcome outcome = parser.Finish();
+  if (outcome.error) throw EConvertError(*outcome.error);
+  return outcome.parsed;
 }
 
 FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kBrigadeFileName;
   reader.reset = [&p] { ResetProblem(p); };
-  reader.append = [&p](int value) {
-    p.BrigadeTime.push_back(value);
-    p.Load.push_back(0);
-    p.SqDev.push_back(0.0);
+  // After the reset the lists are empty: every value, a 0 load, a 0.0 deviation.
+  reader.take_values = [&p](std::vector<int>&& values) {
+    p.Load.assign(values.size(), 0);
+    p.SqDev.assign(values.size(), 0.0);
+    p.BrigadeTime = std::move(values);
   };
   reader.on_success = [&p, &window](int count) {
     p.BrigadeCount = count;
@@ -162,7 +320,7 @@ FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kTaskFileName;
   reader.reset = [&p] { p.TaskTime.clear(); };
-  reader.append = [&p](int value) { p.TaskTime.push_back(value); };
+  reader.take_values = [&p](std::vector<int>&& values) { p.TaskTime = std::move(values); };
   reader.on_success = [&p, &window](int count) {
     p.TaskCount = count;
     FillNumberedGrid(window.TaskGrid(), "№", p.TaskTime);

@@ -3,6 +3,7 @@
 // separator (a space or a line break) between neighbours.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -20,14 +21,14 @@ inline constexpr char kBrigadeFileName[] = "workers.txt";
 inline constexpr char kTaskFileName[] = "jobs.txt";
 
 struct ParsedList {
-  int count = 0;   // the declared count
-  int values = 0;  // how many values followed it
+  int count = 0;            // the declared count
+  std::int64_t values = 0;  // how many values followed it
 };
 
 // Parses a joined text that has passed the character test: the count, then
 // values separated by exactly one space, each handed to `on_value` the moment
 // it is converted. Throws EConvertError for an empty token or a number above
-// 2147483647.
+// 2147483647. The readers parse the same way as their file streams in.
 ParsedList ParseNumberList(const std::string& joined, const std::function<void(int)>& on_value);
 
 // How the read of one file ended.
@@ -63,7 +64,9 @@ class EFileConvertError : public EConvertError {
 
 // Each reader reads its file through `files`; on a bad file it shows its
 // message ("Информация"), disables "Найти решение" and returns. Conversion
-// errors escape as EFileConvertError.
+// errors escape as EFileConvertError. A reader reads its file once, as it
+// streams in, and keeps nothing of its text: besides the record's lists it
+// holds the values (4 bytes each) and one token's first characters.
 FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files);
 FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files);
 

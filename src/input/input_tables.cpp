@@ -11,12 +11,7 @@ void FillNumberedGrid(StringGrid& grid, const std::string& number_header,
   grid.SetRowCount(1);
   grid.SetCell(0, 0, number_header);
   grid.SetCell(1, 0, "Время");
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    grid.SetRowCount(grid.RowCount() + 1);
-    grid.SetCell(0, row, IntToStr(row));
-    grid.SetCell(1, row, IntToStr(values[i]));
-  }
+  grid.SetNumberedRows(values);
   grid.SetFixedRows(1);
 }
 

@@ -107,10 +107,11 @@ void PresentSolution(const TProblem& p, MainWindow& window, FileSystem& files,
 }  // namespace
 
 SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
-                         const SearchProgress& progress) {
-  return Button1Click(p, window, files, random, [&progress](TProblem& record, Random& draws) {
-    return FindSolution(record, draws, progress);
-  });
+                         const SearchProgress& progress, const SearchOptions& options) {
+  return Button1Click(p, window, files, random,
+                      [&progress, &options](TProblem& record, Random& draws) {
+                        return FindSolution(record, draws, progress, options);
+                      });
 }
 
 SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,

@@ -46,9 +46,10 @@ struct SolveResult {
 // of a solve), the report, a box when the report failed, the button disabled.
 // A cancelled search, and the exceptions of FindSolution (EZeroDivide,
 // EOverflow), end the command before anything is shown, with "Найти решение"
-// left as it stood. The draws of the search come from `random`.
+// left as it stood. The draws of the search come from `random`; `options`
+// choose how the search runs (never what it finds).
 SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Random& random,
-                         const SearchProgress& progress = {});
+                         const SearchProgress& progress = {}, const SearchOptions& options = {});
 
 // The message shown when the report was not written. REQUIRES: status is not kWritten.
 std::string ReportFailureText(ReportStatus status);

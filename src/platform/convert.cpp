@@ -14,14 +14,22 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-[[noreturn]] void ThrowNotInteger(std::string_view text) {
-  throw EConvertError("\"" + std::string(text) + "\" не является допустимым целым числом");
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// `text` in quotation marks, cut after kQuotedChars characters.
+std::string QuotedForMessage(std::string_view text) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsContinuationByte(text[i])) continue;
+    if (chars == kQuotedChars) return "\"" + std::string(text.substr(0, i)) + "…\"";
+    ++chars;
+  }
+  return "\"" + std::string(text) + "\"";
 }
 
-[[noreturn]] void ThrowNotFloat(std::string_view text) {
-  throw EConvertError("\"" + std::string(text) +
-                      "\" не является допустимым числом с плавающей точкой");
-}
+[[noreturn]] void ThrowNotInteger(std::string_view text) { throw NotIntegerError(text); }
+
+[[noreturn]] void ThrowNotFloat(std::string_view text) { throw NotFloatError(text); }
 
 // The 15 significant digits of a finite, non-zero |value| after rounding, with
 // trailing zeros removed, and the decimal exponent of the first digit.
@@ -48,6 +56,15 @@ Decimal RoundTo15Digits(double magnitude) {
 }
 
 }  // namespace
+
+EConvertError NotIntegerError(std::string_view text) {
+  return EConvertError(QuotedForMessage(text) + " не является допустимым целым числом");
+}
+
+EConvertError NotFloatError(std::string_view text) {
+  return EConvertError(QuotedForMessage(text) +
+                       " не является допустимым числом с плавающей точкой");
+}
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 

@@ -3,14 +3,30 @@
 // where a decimal separator is passed in or DecimalSeparator() is asked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/errors.h"
 
 namespace brigades {
 
 // Plain decimal: no leading zeros, "-" only for negative values.
 std::string IntToStr(std::int64_t value);
+
+// A conversion error quotes the text it refused, but at most this many
+// characters of it (UTF-8 code points): a longer text is quoted by its first
+// kQuotedChars characters followed by "…", so that one bad number in a large
+// file never makes a message of the file's size.
+inline constexpr std::size_t kQuotedChars = 40;
+
+// The errors StrToInt and StrToFloat raise for `text`:
+// "\"<text>\" не является допустимым целым числом" and
+// "\"<text>\" не является допустимым числом с плавающей точкой", the text
+// quoted as kQuotedChars says.
+EConvertError NotIntegerError(std::string_view text);
+EConvertError NotFloatError(std::string_view text);
 
 // Optional sign and one or more decimal digits, nothing else; the value must
 // fit a 32-bit signed integer. Throws EConvertError otherwise.

@@ -21,7 +21,9 @@ class FileSystem {
   virtual bool Remove(const std::string& name) = 0;
 };
 
-// Files by bare name, relative to the current working directory.
+// Files by bare name, relative to the current working directory. Only regular
+// files are opened for reading: a directory, a named pipe, a device or a
+// socket cannot be read (nullptr at once, without waiting or reading).
 class DiskFileSystem : public FileSystem {
  public:
   std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;

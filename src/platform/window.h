@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brigades {
 
@@ -17,6 +18,12 @@ class StringGrid {
   virtual void SetCell(int col, int row, const std::string& text) = 0;
   // Throws EInvalidGridOperation for a value not below RowCount().
   virtual void SetFixedRows(int count) = 0;
+  // Rows 1 … n, one per value: its number from 1 in column 0 and the value in
+  // column 1, both in plain decimal; RowCount() becomes n + 1 and row 0 keeps
+  // its texts. The same as cutting the grid to one row, then for each value
+  // adding a row and writing its two cells, which is what this default does;
+  // a grid may instead keep the numbers and format a row when it is read.
+  virtual void SetNumberedRows(const std::vector<int>& values);
 };
 
 // One bar series of the chart.

@@ -5,6 +5,7 @@
 #include <QStyleOptionHeader>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace brigades::ui {
 
@@ -38,6 +39,18 @@ void StringGridItemModel::SetFixedRows(int count) {
   const int old_fixed = grid_.FixedRows();
   grid_.SetFixedRows(count);
   if (grid_.FixedRows() != old_fixed) emit FixedRowsChanged();
+}
+
+void StringGridItemModel::SetNumberedRows(const std::vector<int>& values) {
+  SetRowCount(1);
+  if (values.empty()) return;
+  // The grid refuses before any row is announced, so the views never hear of
+  // rows that did not come.
+  StringGridModel numbered = grid_;
+  numbered.SetNumberedRows(values);
+  beginInsertRows(QModelIndex(), 1, numbered.RowCount() - 1);
+  grid_ = std::move(numbered);
+  endInsertRows();
 }
 
 int StringGridItemModel::rowCount(const QModelIndex& parent) const {
@@ -132,6 +145,10 @@ void StringGridWidget::SetCell(int col, int row, const std::string& text) {
 }
 
 void StringGridWidget::SetFixedRows(int count) { model_->SetFixedRows(count); }
+
+void StringGridWidget::SetNumberedRows(const std::vector<int>& values) {
+  model_->SetNumberedRows(values);
+}
 
 QString StringGridWidget::CellToolTip(const QModelIndex& index) const {
   if (!index.isValid()) return {};

@@ -29,6 +29,8 @@ class StringGridItemModel : public QAbstractTableModel {
   void SetRowCount(int count);
   void SetCell(int col, int row, const std::string& text);
   void SetFixedRows(int count);
+  // The rows are kept as numbers and formatted when a view asks for them.
+  void SetNumberedRows(const std::vector<int>& values);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -71,6 +73,7 @@ class StringGridWidget : public QTableView, public StringGrid {
   void SetRowCount(int count) override;
   void SetCell(int col, int row, const std::string& text) override;
   void SetFixedRows(int count) override;
+  void SetNumberedRows(const std::vector<int>& values) override;
 
   const StringGridModel& Grid() const { return model_->Grid(); }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -224,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TimeLimitTwice",
                   {"improve", "--time-limit", "1", "--time-limit", "2"},
                   "Неверные аргументы: --time-limit указан дважды."},
+        UsageCase{"ThreadsWithoutValue",
+                  {"solve", "--threads"},
+                  "Неверные аргументы: после --threads нужно число потоков N."},
+        UsageCase{"ZeroThreads",
+                  {"solve", "--threads", "0"},
+                  "Неверные аргументы: число потоков N должно быть целым числом от 1 до 256, а "
+                  "не «0»."},
+        UsageCase{"TooManyThreads",
+                  {"solve", "--threads", "257"},
+                  "Неверные аргументы: число потоков N должно быть целым числом от 1 до 256, а "
+                  "не «257»."},
+        UsageCase{"ThreadsNotANumber",
+                  {"solve", "--threads", "2.5"},
+                  "Неверные аргументы: число потоков N должно быть целым числом от 1 до 256, а "
+                  "не «2.5»."},
+        UsageCase{"ThreadsTwice",
+                  {"solve", "--threads", "1", "--threads", "1"},
+                  "Неверные аргументы: --threads указан дважды."},
+        UsageCase{"ArgumentAfterThreads",
+                  {"solve", "--threads", "2", "now"},
+                  "Неверные аргументы: у команды solve нет аргумента «now»."},
+        UsageCase{"AssessTwice",
+                  {"solve", "--assess", "--threads", "2", "--assess"},
+                  "Неверные аргументы: --assess указан дважды."},
         UsageCase{"NoCount", {"generate"}, "Неверные аргументы: не указано число бригад N."},
         UsageCase{"ZeroCount",
                   {"generate", "0"},
@@ -285,6 +310,34 @@ TEST(CliTest, GenerateLeavesNoNewBrigadeFileBesideAnOldTaskFile) {
   EXPECT_EQ(ReadFile(old.Dir() / "workers.txt"), "2\n100 200\n");
 }
 
+// A pipe without a writer and an endless device are refused at once, as a
+// missing file is; neither is waited on nor read.
+struct SpecialFileCase {
+  const char* name;
+  void (*make)(const fs::path& path);
+};
+
+void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << c.name; }
+
+const SpecialFileCase kSpecialFiles[] = {
+    {"NamedPipe", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    {"LinkToDevZero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+};
+
+class CliSpecialFileTest : public ::testing::TestWithParam<SpecialFileCase> {};
+
+TEST_P(CliSpecialFileTest, IsRefusedAsUnopenable) {
+  Sandbox box;
+  GetParam().make(box.Dir() / "workers.txt");
+  WriteFile(box.Dir() / "jobs.txt", "1\n50\n");
+  const CliRun run = box.Run({"solve"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "«workers.txt»: Ошибка открытия файла!\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliSpecialFileTest, ::testing::ValuesIn(kSpecialFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class CliHelpTest : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(CliHelpTest, DescribesBothCommands) {
@@ -295,6 +348,8 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
   EXPECT_NE(run.out.find("brigades-cli generate N [--seed S]"), std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli solve [--assess]"), std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli improve [--time-limit S]"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli solve [--assess] [--threads N]"), std::string::npos);
+  EXPECT_NE(run.out.find("130 — поиск"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CliHelpTest,

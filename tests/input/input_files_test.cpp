@@ -39,6 +39,14 @@ std::string LongFile() {
   return text + "\n";
 }
 
+// Tokens longer than the reader keeps of any token (1024 characters): their
+// value comes from their digits, their quote from their first 40 characters.
+const std::string kZeros = std::string(2000, '0');
+const std::string kCut40Zeros = "\"" + std::string(40, '0') + "…\"";
+const std::string kCut40Nines = "\"" + std::string(40, '9') + "…\"";
+const std::string kNotFloat = " не является допустимым числом с плавающей точкой";
+const std::string kNotInteger = " не является допустимым целым числом";
+
 // ---------------------------------------------------------------------------
 // One file through either reader.
 
@@ -100,6 +108,35 @@ const FileCase kFileCases[] = {
     {"ValueAboveInt", "1\n2147483648", Outcome::kConvertError, {}, kAboveInt},
     {"ValueOf16Digits", "1\n1000000000000001", Outcome::kConvertError, {}, k1E15},
     {"CountAboveInt", "2147483648 1", Outcome::kConvertError, {}, kAboveInt},
+
+    {"LongValueOfLeadingZeros", "2\n" + kZeros + "42 7", Outcome::kAccepted, {42, 7}, ""},
+    {"LongCountOfLeadingZeros", kZeros + "1\n5", Outcome::kAccepted, {5}, ""},
+    {"LongValueAboveInt", "1\n" + kZeros + "2147483648", Outcome::kConvertError, {}, kAboveInt},
+    {"LongValueBeyondDouble",
+     "1\n" + std::string(1500, '9'),
+     Outcome::kConvertError,
+     {},
+     kCut40Nines + kNotFloat},
+    {"ZerosThenValueBeyondDouble",
+     "1\n" + kZeros + std::string(400, '9'),
+     Outcome::kConvertError,
+     {},
+     kCut40Zeros + kNotFloat},
+    {"LongCountAboveInt",
+     "1" + kZeros + " 5",
+     Outcome::kConvertError,
+     {},
+     "\"1" + std::string(39, '0') + "…\"" + kNotInteger},
+    {"ZerosThenCountAboveInt",
+     kZeros + "2147483648 5",
+     Outcome::kConvertError,
+     {},
+     kCut40Zeros + kNotInteger},
+    // The character test covers the whole text before anything is parsed.
+    {"BadCharacterAfterConvertError", "2\n99999999999 5 -", Outcome::kMessage, {}, kBadCharacter},
+    {"BadCharacterAfterCountMismatch", "1\n5 6 7\t", Outcome::kMessage, {}, kBadCharacter},
+    // The empty first line is told before any character is tested.
+    {"LeadingLineBreakThenBadCharacter", "\n-", Outcome::kMessage, {}, kEmptyFile},
 };
 
 enum class Reader { kBrigades, kTasks };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "platform/errors.h"
 #include "support/case_names.h"
@@ -132,6 +133,54 @@ TEST(StrToFloatTest, RejectsWhatIsNoNumber) {
     }
   }
 }
+
+// A refused text is quoted by at most 40 characters, a longer one cut and
+// marked with "…", counted in characters, never splitting one.
+struct QuoteCase {
+  const char* name;
+  std::string text;
+  bool as_float;  // StrToFloat, else StrToInt
+  std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string k40Digits = "1234567890123456789012345678901234567890";
+// 41 Cyrillic letters, two bytes each.
+std::string Letters(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "ж";
+  return text;
+}
+
+const QuoteCase kQuoteCases[] = {
+    {"FortyDigitsWhole", k40Digits, false, "\"" + k40Digits + "\""},
+    {"FortyOneDigitsCut", k40Digits + "9", false, "\"" + k40Digits + "…\""},
+    {"HugeNumberCut", k40Digits + std::string(100000, '7'), false, "\"" + k40Digits + "…\""},
+    {"FloatOverflowCut", std::string(400, '9'), true, "\"" + std::string(40, '9') + "…\""},
+    {"LettersCutByCharacter", Letters(41), false, "\"" + Letters(40) + "…\""},
+    {"FortyLettersWhole", Letters(40), true, "\"" + Letters(40) + "\""},
+};
+
+class ConvertErrorQuoteTest : public ::testing::TestWithParam<QuoteCase> {};
+
+TEST_P(ConvertErrorQuoteTest, QuotesAtMostFortyCharacters) {
+  const QuoteCase& c = GetParam();
+  const std::string kind = c.as_float ? "числом с плавающей точкой" : "целым числом";
+  try {
+    if (c.as_float) {
+      StrToFloat(c.text, ",");
+    } else {
+      StrToInt(c.text);
+    }
+    FAIL() << "accepted";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.what(), c.quoted + " не является допустимым " + kind);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConvertErrorQuoteTest, ::testing::ValuesIn(kQuoteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrimLeftTest, DropsLeadingBlanksOnly) {
   EXPECT_EQ(TrimLeft("   3 100 "), "3 100 ");

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,22 @@ TEST_F(DiskFileSystemTest, MissingFileAndDirectoryCannotBeRead) {
   EXPECT_EQ(files_.OpenForReading("workers.txt"), nullptr);
   fs::create_directory("jobs.txt");
   EXPECT_EQ(files_.OpenForReading("jobs.txt"), nullptr);
+}
+
+// Neither waited on (a pipe without a writer) nor read (an endless device).
+TEST_F(DiskFileSystemTest, SpecialFilesCannotBeRead) {
+  ASSERT_EQ(::mkfifo("workers.txt", 0600), 0);
+  EXPECT_EQ(files_.OpenForReading("workers.txt"), nullptr);
+  fs::create_symlink("/dev/zero", "jobs.txt");
+  EXPECT_EQ(files_.OpenForReading("jobs.txt"), nullptr);
+}
+
+TEST_F(DiskFileSystemTest, LinkToARegularFileIsRead) {
+  { std::ofstream("data") << "3 1 2 3"; }
+  fs::create_symlink("data", "workers.txt");
+  std::stringstream text;
+  text << files_.OpenForReading("workers.txt")->rdbuf();
+  EXPECT_EQ(text.str(), "3 1 2 3");
 }
 
 TEST_F(DiskFileSystemTest, WritingReplacesTheWholeFile) {

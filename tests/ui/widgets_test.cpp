@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/errors.h"
 #include "ui/bar_chart.h"
@@ -264,6 +266,31 @@ TEST_F(StringGridWidgetTest, CellsCanBeSelectedButNotEdited) {
   QTest::keyClicks(grid_, QStringLiteral("5"));
   EXPECT_EQ(grid_->findChild<QLineEdit*>(), nullptr);
   EXPECT_EQ(grid_->Grid().Cell(1, 1), "297");
+}
+
+// Numbered rows reach the view as one block of new rows, each formatted when
+// the view asks for it; the fixed header row works over them as over texts.
+TEST_F(StringGridWidgetTest, NumberedRowsAreFormattedWhenTheViewAsks) {
+  grid_->SetRowCount(1);
+  grid_->SetCell(0, 0, "№");
+  QSignalSpy inserted(grid_->model(), &QAbstractItemModel::rowsInserted);
+  std::vector<int> values(1000000, 5);
+  values[1] = 2147483647;
+  grid_->SetNumberedRows(values);
+  grid_->SetFixedRows(1);
+
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+  EXPECT_EQ(inserted.at(0).at(2).toInt(), 1000000);
+  const QAbstractItemModel& model = *grid_->model();
+  EXPECT_EQ(model.rowCount(), 1000001);
+  EXPECT_EQ(model.data(model.index(2, 0)).toString(), "2");
+  EXPECT_EQ(model.data(model.index(2, 1)).toString(), "2147483647");
+  EXPECT_EQ(model.data(model.index(1000000, 0)).toString(), "1000000");
+  EXPECT_EQ(model.data(model.index(1000000, 1)).toString(), "5");
+  EXPECT_TRUE(grid_->isRowHidden(0));
+  EXPECT_FALSE(grid_->isRowHidden(1));
+  EXPECT_TRUE(ScrollBarShown());
 }
 
 // The chart as the result page leaves it: `count` pairs of bars at x = 1 ..

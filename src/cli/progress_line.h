@@ -1,0 +1,49 @@
+// The line that shows how far a long search has come, on a terminal's
+// standard error: the share of starts done, the time elapsed and the time
+// still expected, rewritten in place and wiped when the search ends.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace brigades::cli {
+
+using Clock = std::chrono::steady_clock;
+
+// "Поиск: 27 % запусков (123 из 456), прошло 0:12, осталось около 0:33".
+// The expected time is what the starts done so far took per start, for the
+// starts still to come; before the first start is done it is unknown ("?").
+// REQUIRES: 0 <= done <= total, total >= 1, elapsed >= 0.
+std::string ProgressText(int done, int total, Clock::duration elapsed);
+
+// Writes ProgressText to `stream` while a search runs: nothing during its
+// first second, so that a short search leaves no trace, then at most one
+// line every kRedrawInterval, each drawn over the one before.
+class ProgressLine {
+ public:
+  static constexpr std::chrono::milliseconds kQuietTime{1000};
+  static constexpr std::chrono::milliseconds kRedrawInterval{200};
+
+  // `now` gives the time; the search is taken to start as the line is made.
+  ProgressLine(std::ostream& stream, std::function<Clock::time_point()> now = Clock::now);
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+  // Wipes the line if one is shown.
+  ~ProgressLine();
+
+  // Told how many of all starts are done; draws the line when it is due.
+  void Show(int done, int total);
+  // Wipes the line if one is shown, leaving the cursor at the line's start.
+  void Clear();
+
+ private:
+  std::ostream& stream_;
+  std::function<Clock::time_point()> now_;
+  Clock::time_point start_;
+  Clock::time_point drawn_at_;
+  bool shown_ = false;
+};
+
+}  // namespace brigades::cli
