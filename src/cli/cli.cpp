@@ -68,6 +68,8 @@ constexpr char kHelp[] =
     "      --time-limit S  предел времени перебора в секундах (число больше 0 и\n"
     "                      не больше 86400, по умолчанию 30); перебор, дошедший\n"
     "                      до конца раньше, доказывает оптимальность штрафа.\n"
+    "      Ctrl+C во время поиска решения прерывает его, как у solve; во время\n"
+    "      перебора — останавливает перебор, как предел времени.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
@@ -393,7 +395,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     ImproveArgs parsed;
     if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
     return Solve(out, err, files, random, SearchOptions{}, session,
-                 ImproveAfterSolve(parsed, out, err, files));
+                 ImproveAfterSolve(parsed, out, err, files,
+                                   // Ctrl+C ends the search for a better plan as its time
+                                   // limit does: the best plan so far is kept.
+                                   [&session](int, int) { return !Interrupted(session); }));
   }
   return UsageError(err, "неизвестная команда " + Quoted(args[0]));
 }

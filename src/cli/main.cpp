@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "");
   const std::vector<std::string> args(argv + 1, argv + argc);
   brigades::cli::Session session;
-  // Only a solve can be stopped halfway; the other commands end as Ctrl+C ends any program.
-  if (!args.empty() && args[0] == "solve") session.interrupted = &brigades::cli::CatchInterrupt();
+  // Only a search can be stopped halfway; generate ends as Ctrl+C ends any program.
+  if (!args.empty() && (args[0] == "solve" || args[0] == "improve")) {
+    session.interrupted = &brigades::cli::CatchInterrupt();
+  }
   session.err_is_terminal = isatty(STDERR_FILENO) == 1;
   brigades::DiskFileSystem files;
   brigades::Random random;

@@ -69,6 +69,18 @@ TEST_F(CliRunTest, InterruptedSolveWritesNoReport) {
   EXPECT_EQ(files_.files.count("result.txt"), 0u);
 }
 
+// improve stops in its solve as solve does: no plan to improve, no report.
+TEST_F(CliRunTest, InterruptedImproveStopsInItsSolve) {
+  const std::atomic<bool> interrupted{true};
+  Session session;
+  session.interrupted = &interrupted;
+  const Console run = Run({"improve"}, session);
+  EXPECT_EQ(run.status, kExitInterrupted);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kInterrupted);
+  EXPECT_EQ(files_.files.count("result.txt"), 0u);
+}
+
 // The handler sets the flag the solve reads, and leaves the default action
 // in place for a second Ctrl+C.
 TEST_F(CliRunTest, FirstSigintSetsTheFlagAndRestoresTheDefault) {
