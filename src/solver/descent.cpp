@@ -14,58 +14,9 @@ bool Stopped(const std::atomic<bool>* stop) {
 
 }  // namespace
 
-void GainTable::Reset(int brigades) {
-  brigades_ = brigades;
-  const std::size_t n = At(brigades);
-  cells_.assign(n * n, kNoGain);
-  row_best_.assign(n, kNoGain);
-  row_arg_.assign(n, -1);
-  stale_.assign(n, 0);
-  stale_rows_.clear();
-}
-
-double GainTable::Best() const {
-  double best = kNoGain;
-  for (double gain : row_best_) best = std::max(best, gain);
-  return best;
-}
-
-void GainTable::RefreshRow(int x) {
-  double best = kNoGain;
-  int arg = -1;
-  const double* row = &cells_[Index(x, 0)];
-  for (int y = 0; y < brigades_; ++y) {
-    if (row[y] > best) {
-      best = row[y];
-      arg = y;
-    }
-  }
-  row_best_[At(x)] = best;
-  row_arg_[At(x)] = arg;
-}
-
-void GainTable::Change(int x, int y, double gain) {
-  cells_[Index(x, y)] = gain;
-  if (gain > row_best_[At(x)]) {
-    row_best_[At(x)] = gain;
-    row_arg_[At(x)] = y;
-  } else if (y == row_arg_[At(x)] && gain < row_best_[At(x)] && !stale_[At(x)]) {
-    stale_[At(x)] = 1;
-    stale_rows_.push_back(x);
-  }
-}
-
-void GainTable::Settle() {
-  for (int x : stale_rows_) {
-    stale_[At(x)] = 0;
-    RefreshRow(x);
-  }
-  stale_rows_.clear();
-}
-
 Descent::Descent(TProblem& p, bool use_tables)
     : p_(p),
-      use_tables_(use_tables && p.BrigadeCount <= kMaxTableBrigades),
+      use_tables_(use_tables),
       shortage_coef_(static_cast<double>(p.ShortageCoef)),
       excess_coef_(p.ExcessCoef) {
   rules_.reserve(At(p.BrigadeCount));
@@ -112,17 +63,52 @@ bool Descent::BothWithoutPenalty(int x, int y) const {
 // duration 0 is left out: its move keeps both loads, and the untruncated
 // price of an unchanged load is never below the truncated stored penalty.
 // The same sums as MoveGain, with the source's new price kept per duration.
+//
+// No move into a brigade already over its time lowers the pair: its excess
+// grows by duration * ExcessCoef, while the source loses at most that much
+// excess (it ends at or above 0, and an integer excess is dropped exactly)
+// or, below its time, loses no penalty at all (its untruncated price without
+// the task is at least the truncated stored one). Rounding is monotone, so
+// the double sums keep these inequalities, and the cell is kNoGain as the
+// loop below would find.
+bool Descent::Receives(int to) const { return p_.Load[At(to)] <= rules_[At(to)].time; }
+
 double Descent::MoveCell(int from, int to) const {
-  if (BothWithoutPenalty(from, to)) return kNoGain;
-  const double old_pair = static_cast<double>(p_.Penalty[At(from)] + p_.Penalty[At(to)]);
+  if (BothWithoutPenalty(from, to) || !Receives(to)) return kNoGain;
+  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
+}
+
+double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
+                             int to) const {
+  const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
   const std::int64_t load_to = p_.Load[At(to)];
   double best = kNoGain;
-  for (const DurationCount& d : durations_of_[At(from)]) {
+  for (const DurationCount& d : kinds) {
     if (d.duration == 0) continue;
     const double new_pair = d.price_without + Price(to, load_to + d.duration);
     if (new_pair < old_pair) best = std::max(best, old_pair - new_pair);
   }
   return best;
+}
+
+// Row `from` of the move table: the moves out of `from` into every brigade.
+void Descent::PriceMoveRow(int from) {
+  const std::vector<DurationCount>& kinds = durations_of_[At(from)];
+  const std::int64_t penalty_from = p_.Penalty[At(from)];
+  for (int to = 0; to < p_.BrigadeCount; ++to) {
+    const bool open = to != from && Receives(to) && (penalty_from != 0 || p_.Penalty[At(to)] != 0);
+    table_.Put(from, to, open ? OpenMoveCell(kinds, penalty_from, to) : kNoGain);
+  }
+  table_.SettleRow(from);
+}
+
+// Column `to` of the move table, but for the rows `to` and `skip`.
+void Descent::PriceMoveColumn(int to, int skip) {
+  const bool receives = Receives(to);
+  for (int from = 0; from < p_.BrigadeCount; ++from) {
+    if (from == to || from == skip) continue;
+    table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+  }
 }
 
 // Swapping equal durations keeps both loads and is left out for the same
@@ -211,27 +197,22 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
 }
 
 void Descent::BuildMoveTable() {
-  const int n = p_.BrigadeCount;
-  table_.Reset(n);
-  for (int x = 0; x < n; ++x) {
-    for (int y = 0; y < n; ++y) {
-      if (y != x) table_.Put(x, y, MoveCell(x, y));
-    }
-    table_.RefreshRow(x);
-  }
+  table_.Resize(p_.BrigadeCount);
+  for (int x = 0; x < p_.BrigadeCount; ++x) PriceMoveRow(x);
 }
 
 void Descent::BuildSwapTable() {
   const int n = p_.BrigadeCount;
-  table_.Reset(n);
+  table_.Resize(n);
   for (int x = 0; x < n; ++x) {
+    table_.Put(x, x, kNoGain);
     for (int y = x + 1; y < n; ++y) {
       const double gain = SwapCell(x, y);
       table_.Put(x, y, gain);
       table_.Put(y, x, gain);
     }
   }
-  for (int x = 0; x < n; ++x) table_.RefreshRow(x);
+  for (int x = 0; x < n; ++x) table_.SettleRow(x);
 }
 
 // The scan takes the lowest task index, then the lowest target brigade, among
@@ -240,18 +221,21 @@ void Descent::BuildSwapTable() {
 // duration share their moves, so each such kind is opened once.
 Descent::Step Descent::FirstMoveReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const int n = p_.BrigadeCount;
+  const auto reaches = [&](double gain) { return total - gain == best_total; };
   ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int from = p_.Assign[At(i)];
-    if (total - table_.RowBest(from) != best_total) continue;
+    if (!reaches(table_.RowBest(from))) continue;
     DurationCount* kind = FindDuration(from, p_.TaskTime[At(i)]);
     if (kind->seen == search_) continue;
     kind->seen = search_;
-    for (int to = 0; to < n; ++to) {
-      if (to == from || total - table_.Cell(from, to) != best_total) continue;
-      if (total - MoveGain(from, kind->duration, to) == best_total) return {i, to};
-    }
+    int target = -1;
+    table_.FindInRow(from, reaches, [&](int to) {
+      if (to == from || !reaches(MoveGain(from, kind->duration, to))) return false;
+      target = to;
+      return true;
+    });
+    if (target >= 0) return {i, target};
   }
   return {-1, -1};  // unreachable: the best gain belongs to some move
 }
@@ -262,26 +246,27 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
 // the first index; all its partners are higher, and the lowest is the second.
 Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const int n = p_.BrigadeCount;
+  const auto reaches = [&](double gain) { return total - gain == best_total; };
   ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int x = p_.Assign[At(i)];
-    if (total - table_.RowBest(x) != best_total) continue;
+    if (!reaches(table_.RowBest(x))) continue;
     const int duration_i = p_.TaskTime[At(i)];
     DurationCount* kind = FindDuration(x, duration_i);
     if (kind->seen == search_) continue;
     kind->seen = search_;
     int partner = p_.TaskCount;
-    for (int y = 0; y < n; ++y) {
-      if (y == x || total - table_.Cell(x, y) != best_total) continue;
+    table_.FindInRow(x, reaches, [&](int y) {
+      if (y == x) return false;
       for (int j : tasks_of_[At(y)]) {
         const int duration_j = p_.TaskTime[At(j)];
         if (j < partner && duration_j != duration_i &&
-            total - SwapGain(x, duration_i, y, duration_j) == best_total) {
+            reaches(SwapGain(x, duration_i, y, duration_j))) {
           partner = j;
         }
       }
-    }
+      return false;
+    });
     if (partner < p_.TaskCount) return {i, partner};
   }
   return {-1, -1};  // unreachable: the best gain belongs to some swap
@@ -333,19 +318,10 @@ void Descent::ApplySwap(Step swap, double best_total) {
 
 // A move out of or into brigades a and b changes with them; no other does.
 void Descent::RepriceMoveRows(int a, int b) {
-  const int n = p_.BrigadeCount;
-  for (int y = 0; y < n; ++y) {
-    if (y != a) table_.Put(a, y, MoveCell(a, y));
-    if (y != b) table_.Put(b, y, MoveCell(b, y));
-  }
-  table_.RefreshRow(a);
-  table_.RefreshRow(b);
-  for (int x = 0; x < n; ++x) {
-    if (x == a || x == b) continue;
-    table_.Change(x, a, MoveCell(x, a));
-    table_.Change(x, b, MoveCell(x, b));
-  }
-  table_.Settle();
+  PriceMoveRow(a);
+  PriceMoveRow(b);
+  PriceMoveColumn(a, b);
+  PriceMoveColumn(b, a);
 }
 
 void Descent::RepriceSwapRows(int a, int b) {
@@ -362,9 +338,8 @@ void Descent::RepriceSwapRows(int a, int b) {
   const double gain_ab = SwapCell(a, b);
   table_.Put(a, b, gain_ab);
   table_.Put(b, a, gain_ab);
-  table_.RefreshRow(a);
-  table_.RefreshRow(b);
-  table_.Settle();
+  table_.SettleRow(a);
+  table_.SettleRow(b);
 }
 
 // Without tables: every candidate in scan order, the pairs of two brigades
