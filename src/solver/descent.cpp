@@ -30,10 +30,18 @@ Descent::Descent(TProblem& p, bool use_tables)
 }
 
 double Descent::Price(int brigade, std::int64_t load) const {
-  const BrigadeRule& rule = rules_[At(brigade)];
-  if (load > rule.time) return static_cast<double>((load - rule.time) * excess_coef_);
-  if (load < rule.short_below) return (rule.share - static_cast<double>(load)) * shortage_coef_;
-  return 0;
+  return PriceOf(rules_[At(brigade)], load);
+}
+
+// Written without branches, which the pricing loops could not predict: at
+// most one of the two terms is not 0 (short_below <= time, loads >= 0), and
+// adding 0.0 to it leaves it as it is. The excess product is bounded by
+// ExcessCoef * TotalTaskTime, which the search checks before it starts.
+double Descent::PriceOf(const BrigadeRule& rule, std::int64_t load) const {
+  const double excess =
+      static_cast<double>(std::max<std::int64_t>(load - rule.time, 0) * excess_coef_);
+  const double shortage = (rule.share - static_cast<double>(load)) * shortage_coef_;
+  return excess + (load < rule.short_below ? shortage : 0.0);
 }
 
 double Descent::MoveGain(int from, std::int64_t duration, int to) const {
@@ -63,30 +71,43 @@ bool Descent::BothWithoutPenalty(int x, int y) const {
 // duration 0 is left out: its move keeps both loads, and the untruncated
 // price of an unchanged load is never below the truncated stored penalty.
 // The same sums as MoveGain, with the source's new price kept per duration.
-//
-// No move into a brigade already over its time lowers the pair: its excess
-// grows by duration * ExcessCoef, while the source loses at most that much
-// excess (it ends at or above 0, and an integer excess is dropped exactly)
-// or, below its time, loses no penalty at all (its untruncated price without
-// the task is at least the truncated stored one). Rounding is monotone, so
-// the double sums keep these inequalities, and the cell is kNoGain as the
-// loop below would find.
-bool Descent::Receives(int to) const { return p_.Load[At(to)] <= rules_[At(to)].time; }
-
 double Descent::MoveCell(int from, int to) const {
-  if (BothWithoutPenalty(from, to) || !Receives(to)) return kNoGain;
+  if (!MoveCanGain(from, to)) return kNoGain;
   return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
 }
 
+bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(brigade)].time; }
+
+// Most pairs are settled without pricing a single task; the loop of
+// OpenMoveCell would find no gain for them:
+// - A target over its time: its excess grows by duration * ExcessCoef, while
+//   the source loses at most that much excess (an integer excess is dropped
+//   exactly and the source ends at or above 0) or, not over its time, loses
+//   no penalty at all (below).
+// - A source not over its time and a target with stored penalty 0: taking a
+//   task away only lowers the load, so the source's untruncated price without
+//   it is at least its price now and at least its truncated stored penalty;
+//   the target's price is at least 0. The new pair is at least the old one.
+// Rounding is monotone, so the double sums keep both inequalities.
+// REQUIRES (for the second): ShortageCoef >= 0.
+bool Descent::MoveCanGain(int from, int to) const {
+  if (to == from || Over(to)) return false;
+  if (p_.Penalty[At(to)] != 0) return true;
+  return Over(from) && p_.Penalty[At(from)] != 0;
+}
+
+// A kind of duration 0 needs no exception: its new pair is the untruncated
+// price of both loads as they are, never below the truncated old pair.
 double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
                              int to) const {
+  const BrigadeRule rule = rules_[At(to)];
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
   const std::int64_t load_to = p_.Load[At(to)];
   double best = kNoGain;
   for (const DurationCount& d : kinds) {
-    if (d.duration == 0) continue;
-    const double new_pair = d.price_without + Price(to, load_to + d.duration);
-    if (new_pair < old_pair) best = std::max(best, old_pair - new_pair);
+    const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
+    const double gain = old_pair - new_pair;
+    best = new_pair < old_pair && gain > best ? gain : best;
   }
   return best;
 }
@@ -96,15 +117,14 @@ void Descent::PriceMoveRow(int from) {
   const std::vector<DurationCount>& kinds = durations_of_[At(from)];
   const std::int64_t penalty_from = p_.Penalty[At(from)];
   for (int to = 0; to < p_.BrigadeCount; ++to) {
-    const bool open = to != from && Receives(to) && (penalty_from != 0 || p_.Penalty[At(to)] != 0);
-    table_.Put(from, to, open ? OpenMoveCell(kinds, penalty_from, to) : kNoGain);
+    table_.Put(from, to, MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain);
   }
   table_.SettleRow(from);
 }
 
 // Column `to` of the move table, but for the rows `to` and `skip`.
 void Descent::PriceMoveColumn(int to, int skip) {
-  const bool receives = Receives(to);
+  const bool receives = !Over(to);
   for (int from = 0; from < p_.BrigadeCount; ++from) {
     if (from == to || from == skip) continue;
     table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);

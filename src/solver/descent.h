@@ -65,10 +65,12 @@ class Descent {
 
   // CandidatePenalty, with the per-brigade products computed once.
   double Price(int brigade, std::int64_t load) const;
+  double PriceOf(const BrigadeRule& rule, std::int64_t load) const;
   double MoveGain(int from, std::int64_t duration, int to) const;
   double SwapGain(int x, std::int64_t out_of_x, int y, std::int64_t out_of_y) const;
   bool BothWithoutPenalty(int x, int y) const;
-  bool Receives(int to) const;
+  bool Over(int brigade) const;
+  bool MoveCanGain(int from, int to) const;
   double MoveCell(int from, int to) const;
   double OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
                       int to) const;
