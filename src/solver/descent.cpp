@@ -116,10 +116,9 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
 void Descent::PriceMoveRow(int from) {
   const std::vector<DurationCount>& kinds = durations_of_[At(from)];
   const std::int64_t penalty_from = p_.Penalty[At(from)];
-  for (int to = 0; to < p_.BrigadeCount; ++to) {
-    table_.Put(from, to, MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain);
-  }
-  table_.SettleRow(from);
+  table_.FillRow(from, [&](int to) {
+    return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+  });
 }
 
 // Column `to` of the move table, but for the rows `to` and `skip`.

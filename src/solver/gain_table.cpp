@@ -52,6 +52,11 @@ void GainTable::SettleRow(int x) {
   double* node = &row_nodes_[RowBase(x)];
   const int blocks = (brigades_ + kBlock - 1) / kBlock;
   for (int b = 0; b < blocks; ++b) node[leaves_ + b] = BlockMax(x, b);
+  SettleTree(x);
+}
+
+void GainTable::SettleTree(int x) {
+  double* node = &row_nodes_[RowBase(x)];
   for (int k = leaves_ - 1; k >= 1; --k) node[k] = std::max(node[2 * k], node[2 * k + 1]);
   RaiseTop(x);
 }

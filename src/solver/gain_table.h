@@ -42,6 +42,23 @@ class GainTable {
   void Put(int x, int y, double gain) { cells_[CellIndex(x, y)] = gain; }
   // Rebuilds row x's tree from its cells and passes its maximum up.
   void SettleRow(int x);
+  // Sets every cell of row x to gain(y), y ascending, building the block
+  // maxima on the way, and passes the row's maximum up.
+  template <class Gain>
+  void FillRow(int x, const Gain& gain) {
+    double* cell = &cells_[CellIndex(x, 0)];
+    double* leaf = &row_nodes_[RowBase(x) + static_cast<std::size_t>(leaves_)];
+    for (int first = 0; first < brigades_; first += kBlock) {
+      const int end = first + kBlock < brigades_ ? first + kBlock : brigades_;
+      double best = kNoGain;
+      for (int y = first; y < end; ++y) {
+        cell[y] = gain(y);
+        best = cell[y] > best ? cell[y] : best;
+      }
+      leaf[first / kBlock] = best;
+    }
+    SettleTree(x);
+  }
   // Sets a cell and keeps the maxima of its row and of the table.
   void Change(int x, int y, double gain);
 
@@ -63,6 +80,8 @@ class GainTable {
     return static_cast<std::size_t>(x) * 2 * static_cast<std::size_t>(leaves_);
   }
   double BlockMax(int x, int block) const;
+  // Rebuilds the inner nodes of row x's tree from its leaves.
+  void SettleTree(int x);
   void RaiseTop(int x);
 
   template <class Reaches, class Visit>
