@@ -41,10 +41,15 @@ void GainTable::Resize(int brigades) {
 
 double GainTable::BlockMax(int x, int block) const {
   const int first = block * kBlock;
-  const int end = std::min(first + kBlock, brigades_);
   const double* cell = &cells_[CellIndex(x, first)];
+  if (first + kBlock <= brigades_) {
+    // A full block as a tree of pairs: no loop and no chain of dependences.
+    const double a = std::max(std::max(cell[0], cell[1]), std::max(cell[2], cell[3]));
+    const double b = std::max(std::max(cell[4], cell[5]), std::max(cell[6], cell[7]));
+    return std::max(a, b);
+  }
   double best = kNoGain;
-  for (int k = 0; k < end - first; ++k) best = std::max(best, cell[k]);
+  for (int k = 0; k < brigades_ - first; ++k) best = std::max(best, cell[k]);
   return best;
 }
 

@@ -21,7 +21,7 @@ inline constexpr double kNoGain = -std::numeric_limits<double>::infinity();
 
 class GainTable {
  public:
-  static constexpr int kBlock = 8;
+  static constexpr int kBlock = 8;  // BlockMax spells out a full block
 
   // All cells without a candidate. REQUIRES: brigades >= 1.
   void Reset(int brigades);
