@@ -1,9 +1,14 @@
 // The fast search against the literal one on instances of the sizes the
-// program meets. Each "fast" row carries the counter "speedup": the literal
-// search's wall time on the same instance divided by the fast one's.
+// program meets, and the growth of the fast search with the number of
+// brigades on generated instances of 100 to 800 brigades. Each "fast" row
+// carries the counter "speedup": the literal search's wall time on the same
+// instance divided by the fast one's (the literal search runs only up to 200
+// brigades, where it already takes minutes). The summary at the end lists
+// both, with the growth exponent between neighbouring sizes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -39,19 +44,29 @@ TProblem FileLike100x800() {
 struct Sample {
   std::string name;
   TProblem instance;
+  bool literal;  // also time the literal search
+  bool growth;   // one of the sizes of the growth series
 };
 
 const std::vector<Sample>& Samples() {
   static const std::vector<Sample> samples = {
-      {"generated_10", Generated(10, 1001)},
-      {"generated_50", Generated(50, 1002)},
-      {"generated_100", Generated(100, 1003)},
-      {"file_100x800", FileLike100x800()},
+      {"generated_10", Generated(10, 1001), true, false},
+      {"generated_50", Generated(50, 1002), true, false},
+      {"generated_100", Generated(100, 1003), true, true},
+      {"file_100x800", FileLike100x800(), true, false},
+      {"generated_200", Generated(200, 1004), true, true},
+      {"generated_400", Generated(400, 1005), false, true},
+      {"generated_800", Generated(800, 1006), false, true},
   };
   return samples;
 }
 
 std::map<std::string, double>& ReferenceSeconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+std::map<std::string, double>& FastSeconds() {
   static std::map<std::string, double> seconds;
   return seconds;
 }
@@ -84,6 +99,7 @@ void BM_Reference(benchmark::State& state, const Sample* sample) {
 void BM_Fast(benchmark::State& state, const Sample* sample) {
   const double seconds = TimeSearch(
       state, sample->instance, [](TProblem& p, Random& random) { return FindSolution(p, random); });
+  FastSeconds()[sample->name] = seconds;
   state.counters["brigades"] = sample->instance.BrigadeCount;
   state.counters["tasks"] = sample->instance.TaskCount;
   const auto reference = ReferenceSeconds().find(sample->name);
@@ -91,18 +107,30 @@ void BM_Fast(benchmark::State& state, const Sample* sample) {
     state.counters["speedup"] = reference->second / seconds;
 }
 
+double Lookup(const std::map<std::string, double>& seconds, const std::string& name) {
+  const auto found = seconds.find(name);
+  return found == seconds.end() ? NAN : found->second;
+}
+
 void PrintSummary() {
-  std::printf("\n%-16s %10s %10s %8s\n", "instance", "literal s", "fast s", "speedup");
+  std::printf("\n%-16s %8s %6s %10s %10s %8s %8s\n", "instance", "brigades", "tasks", "literal s",
+              "fast s", "speedup", "growth");
+  const Sample* previous = nullptr;
   for (const Sample& sample : Samples()) {
-    const auto reference = ReferenceSeconds().find(sample.name);
-    if (reference == ReferenceSeconds().end()) continue;
-    TProblem p = sample.instance;
-    Random random;
-    const auto begin = std::chrono::steady_clock::now();
-    FindSolution(p, random);
-    const std::chrono::duration<double> fast = std::chrono::steady_clock::now() - begin;
-    std::printf("%-16s %10.3f %10.4f %7.1fx\n", sample.name.c_str(), reference->second,
-                fast.count(), reference->second / fast.count());
+    const double literal = Lookup(ReferenceSeconds(), sample.name);
+    const double fast = Lookup(FastSeconds(), sample.name);
+    if (std::isnan(fast)) continue;
+    // The exponent k of fast ~ N^k from the previous size of the series.
+    double growth = NAN;
+    if (sample.growth && previous != nullptr) {
+      growth = std::log(fast / Lookup(FastSeconds(), previous->name)) /
+               std::log(static_cast<double>(sample.instance.BrigadeCount) /
+                        previous->instance.BrigadeCount);
+    }
+    if (sample.growth) previous = &sample;
+    std::printf("%-16s %8d %6d %10.3f %10.4f %7.1fx %8.2f\n", sample.name.c_str(),
+                sample.instance.BrigadeCount, sample.instance.TaskCount, literal, fast,
+                literal / fast, growth);
   }
 }
 
@@ -112,15 +140,20 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   using brigades::Samples;
   for (const auto& sample : Samples()) {
-    // The literal search takes up to a minute on the largest sample: once is enough.
-    benchmark::RegisterBenchmark(("literal/" + sample.name).c_str(), brigades::BM_Reference,
-                                 &sample)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(("fast/" + sample.name).c_str(), brigades::BM_Fast, &sample)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    // The literal search takes minutes on the largest samples: once is enough.
+    if (sample.literal) {
+      benchmark::RegisterBenchmark(("literal/" + sample.name).c_str(), brigades::BM_Reference,
+                                   &sample)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+    auto* fast =
+        benchmark::RegisterBenchmark(("fast/" + sample.name).c_str(), brigades::BM_Fast, &sample)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    // From 400 brigades a single search takes seconds to minutes.
+    if (sample.instance.BrigadeCount >= 400) fast->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,58 +14,9 @@ bool Stopped(const std::atomic<bool>* stop) {
 
 }  // namespace
 
-void GainTable::Reset(int brigades) {
-  brigades_ = brigades;
-  const std::size_t n = At(brigades);
-  cells_.assign(n * n, kNoGain);
-  row_best_.assign(n, kNoGain);
-  row_arg_.assign(n, -1);
-  stale_.assign(n, 0);
-  stale_rows_.clear();
-}
-
-double GainTable::Best() const {
-  double best = kNoGain;
-  for (double gain : row_best_) best = std::max(best, gain);
-  return best;
-}
-
-void GainTable::RefreshRow(int x) {
-  double best = kNoGain;
-  int arg = -1;
-  const double* row = &cells_[Index(x, 0)];
-  for (int y = 0; y < brigades_; ++y) {
-    if (row[y] > best) {
-      best = row[y];
-      arg = y;
-    }
-  }
-  row_best_[At(x)] = best;
-  row_arg_[At(x)] = arg;
-}
-
-void GainTable::Change(int x, int y, double gain) {
-  cells_[Index(x, y)] = gain;
-  if (gain > row_best_[At(x)]) {
-    row_best_[At(x)] = gain;
-    row_arg_[At(x)] = y;
-  } else if (y == row_arg_[At(x)] && gain < row_best_[At(x)] && !stale_[At(x)]) {
-    stale_[At(x)] = 1;
-    stale_rows_.push_back(x);
-  }
-}
-
-void GainTable::Settle() {
-  for (int x : stale_rows_) {
-    stale_[At(x)] = 0;
-    RefreshRow(x);
-  }
-  stale_rows_.clear();
-}
-
 Descent::Descent(TProblem& p, bool use_tables)
     : p_(p),
-      use_tables_(use_tables && p.BrigadeCount <= kMaxTableBrigades),
+      use_tables_(use_tables),
       shortage_coef_(static_cast<double>(p.ShortageCoef)),
       excess_coef_(p.ExcessCoef) {
   rules_.reserve(At(p.BrigadeCount));
@@ -79,10 +30,18 @@ Descent::Descent(TProblem& p, bool use_tables)
 }
 
 double Descent::Price(int brigade, std::int64_t load) const {
-  const BrigadeRule& rule = rules_[At(brigade)];
-  if (load > rule.time) return static_cast<double>((load - rule.time) * excess_coef_);
-  if (load < rule.short_below) return (rule.share - static_cast<double>(load)) * shortage_coef_;
-  return 0;
+  return PriceOf(rules_[At(brigade)], load);
+}
+
+// Written without branches, which the pricing loops could not predict: at
+// most one of the two terms is not 0 (short_below <= time, loads >= 0), and
+// adding 0.0 to it leaves it as it is. The excess product is bounded by
+// ExcessCoef * TotalTaskTime, which the search checks before it starts.
+double Descent::PriceOf(const BrigadeRule& rule, std::int64_t load) const {
+  const double excess =
+      static_cast<double>(std::max<std::int64_t>(load - rule.time, 0) * excess_coef_);
+  const double shortage = (rule.share - static_cast<double>(load)) * shortage_coef_;
+  return excess + (load < rule.short_below ? shortage : 0.0);
 }
 
 double Descent::MoveGain(int from, std::int64_t duration, int to) const {
@@ -113,16 +72,62 @@ bool Descent::BothWithoutPenalty(int x, int y) const {
 // price of an unchanged load is never below the truncated stored penalty.
 // The same sums as MoveGain, with the source's new price kept per duration.
 double Descent::MoveCell(int from, int to) const {
-  if (BothWithoutPenalty(from, to)) return kNoGain;
-  const double old_pair = static_cast<double>(p_.Penalty[At(from)] + p_.Penalty[At(to)]);
+  if (!MoveCanGain(from, to)) return kNoGain;
+  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
+}
+
+bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(brigade)].time; }
+
+// Most pairs are settled without pricing a single task; the loop of
+// OpenMoveCell would find no gain for them:
+// - A target over its time: its excess grows by duration * ExcessCoef, while
+//   the source loses at most that much excess (an integer excess is dropped
+//   exactly and the source ends at or above 0) or, not over its time, loses
+//   no penalty at all (below).
+// - A source not over its time and a target with stored penalty 0: taking a
+//   task away only lowers the load, so the source's untruncated price without
+//   it is at least its price now and at least its truncated stored penalty;
+//   the target's price is at least 0. The new pair is at least the old one.
+// Rounding is monotone, so the double sums keep both inequalities.
+// REQUIRES (for the second): ShortageCoef >= 0.
+bool Descent::MoveCanGain(int from, int to) const {
+  if (to == from || Over(to)) return false;
+  if (p_.Penalty[At(to)] != 0) return true;
+  return Over(from) && p_.Penalty[At(from)] != 0;
+}
+
+// A kind of duration 0 needs no exception: its new pair is the untruncated
+// price of both loads as they are, never below the truncated old pair.
+double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
+                             int to) const {
+  const BrigadeRule rule = rules_[At(to)];
+  const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
   const std::int64_t load_to = p_.Load[At(to)];
   double best = kNoGain;
-  for (const DurationCount& d : durations_of_[At(from)]) {
-    if (d.duration == 0) continue;
-    const double new_pair = d.price_without + Price(to, load_to + d.duration);
-    if (new_pair < old_pair) best = std::max(best, old_pair - new_pair);
+  for (const DurationCount& d : kinds) {
+    const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
+    const double gain = old_pair - new_pair;
+    best = new_pair < old_pair && gain > best ? gain : best;
   }
   return best;
+}
+
+// Row `from` of the move table: the moves out of `from` into every brigade.
+void Descent::PriceMoveRow(int from) {
+  const std::vector<DurationCount>& kinds = durations_of_[At(from)];
+  const std::int64_t penalty_from = p_.Penalty[At(from)];
+  table_.FillRow(from, [&](int to) {
+    return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+  });
+}
+
+// Column `to` of the move table, but for the rows `to` and `skip`.
+void Descent::PriceMoveColumn(int to, int skip) {
+  const bool receives = !Over(to);
+  for (int from = 0; from < p_.BrigadeCount; ++from) {
+    if (from == to || from == skip) continue;
+    table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+  }
 }
 
 // Swapping equal durations keeps both loads and is left out for the same
@@ -211,27 +216,22 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
 }
 
 void Descent::BuildMoveTable() {
-  const int n = p_.BrigadeCount;
-  table_.Reset(n);
-  for (int x = 0; x < n; ++x) {
-    for (int y = 0; y < n; ++y) {
-      if (y != x) table_.Put(x, y, MoveCell(x, y));
-    }
-    table_.RefreshRow(x);
-  }
+  table_.Resize(p_.BrigadeCount);
+  for (int x = 0; x < p_.BrigadeCount; ++x) PriceMoveRow(x);
 }
 
 void Descent::BuildSwapTable() {
   const int n = p_.BrigadeCount;
-  table_.Reset(n);
+  table_.Resize(n);
   for (int x = 0; x < n; ++x) {
+    table_.Put(x, x, kNoGain);
     for (int y = x + 1; y < n; ++y) {
       const double gain = SwapCell(x, y);
       table_.Put(x, y, gain);
       table_.Put(y, x, gain);
     }
   }
-  for (int x = 0; x < n; ++x) table_.RefreshRow(x);
+  for (int x = 0; x < n; ++x) table_.SettleRow(x);
 }
 
 // The scan takes the lowest task index, then the lowest target brigade, among
@@ -240,18 +240,21 @@ void Descent::BuildSwapTable() {
 // duration share their moves, so each such kind is opened once.
 Descent::Step Descent::FirstMoveReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const int n = p_.BrigadeCount;
+  const auto reaches = [&](double gain) { return total - gain == best_total; };
   ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int from = p_.Assign[At(i)];
-    if (total - table_.RowBest(from) != best_total) continue;
+    if (!reaches(table_.RowBest(from))) continue;
     DurationCount* kind = FindDuration(from, p_.TaskTime[At(i)]);
     if (kind->seen == search_) continue;
     kind->seen = search_;
-    for (int to = 0; to < n; ++to) {
-      if (to == from || total - table_.Cell(from, to) != best_total) continue;
-      if (total - MoveGain(from, kind->duration, to) == best_total) return {i, to};
-    }
+    int target = -1;
+    table_.FindInRow(from, reaches, [&](int to) {
+      if (to == from || !reaches(MoveGain(from, kind->duration, to))) return false;
+      target = to;
+      return true;
+    });
+    if (target >= 0) return {i, target};
   }
   return {-1, -1};  // unreachable: the best gain belongs to some move
 }
@@ -262,26 +265,27 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
 // the first index; all its partners are higher, and the lowest is the second.
 Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const int n = p_.BrigadeCount;
+  const auto reaches = [&](double gain) { return total - gain == best_total; };
   ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int x = p_.Assign[At(i)];
-    if (total - table_.RowBest(x) != best_total) continue;
+    if (!reaches(table_.RowBest(x))) continue;
     const int duration_i = p_.TaskTime[At(i)];
     DurationCount* kind = FindDuration(x, duration_i);
     if (kind->seen == search_) continue;
     kind->seen = search_;
     int partner = p_.TaskCount;
-    for (int y = 0; y < n; ++y) {
-      if (y == x || total - table_.Cell(x, y) != best_total) continue;
+    table_.FindInRow(x, reaches, [&](int y) {
+      if (y == x) return false;
       for (int j : tasks_of_[At(y)]) {
         const int duration_j = p_.TaskTime[At(j)];
         if (j < partner && duration_j != duration_i &&
-            total - SwapGain(x, duration_i, y, duration_j) == best_total) {
+            reaches(SwapGain(x, duration_i, y, duration_j))) {
           partner = j;
         }
       }
-    }
+      return false;
+    });
     if (partner < p_.TaskCount) return {i, partner};
   }
   return {-1, -1};  // unreachable: the best gain belongs to some swap
@@ -333,19 +337,10 @@ void Descent::ApplySwap(Step swap, double best_total) {
 
 // A move out of or into brigades a and b changes with them; no other does.
 void Descent::RepriceMoveRows(int a, int b) {
-  const int n = p_.BrigadeCount;
-  for (int y = 0; y < n; ++y) {
-    if (y != a) table_.Put(a, y, MoveCell(a, y));
-    if (y != b) table_.Put(b, y, MoveCell(b, y));
-  }
-  table_.RefreshRow(a);
-  table_.RefreshRow(b);
-  for (int x = 0; x < n; ++x) {
-    if (x == a || x == b) continue;
-    table_.Change(x, a, MoveCell(x, a));
-    table_.Change(x, b, MoveCell(x, b));
-  }
-  table_.Settle();
+  PriceMoveRow(a);
+  PriceMoveRow(b);
+  PriceMoveColumn(a, b);
+  PriceMoveColumn(b, a);
 }
 
 void Descent::RepriceSwapRows(int a, int b) {
@@ -362,9 +357,8 @@ void Descent::RepriceSwapRows(int a, int b) {
   const double gain_ab = SwapCell(a, b);
   table_.Put(a, b, gain_ab);
   table_.Put(b, a, gain_ab);
-  table_.RefreshRow(a);
-  table_.RefreshRow(b);
-  table_.Settle();
+  table_.SettleRow(a);
+  table_.SettleRow(b);
 }
 
 // Without tables: every candidate in scan order, the pairs of two brigades

@@ -19,47 +19,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "model/problem.h"
+#include "solver/gain_table.h"
 
 namespace brigades {
-
-// The gain of a pair of brigades with no candidate that lowers the total.
-inline constexpr double kNoGain = -std::numeric_limits<double>::infinity();
-
-// Largest gain per ordered pair of brigades, with the largest of each row.
-class GainTable {
- public:
-  // All cells without a candidate.
-  void Reset(int brigades);
-  double Cell(int x, int y) const { return cells_[Index(x, y)]; }
-  double RowBest(int x) const { return row_best_[static_cast<std::size_t>(x)]; }
-  // The largest gain in the table, or kNoGain.
-  double Best() const;
-
-  // Sets a cell without maintaining its row; RefreshRow must follow.
-  void Put(int x, int y, double gain) { cells_[Index(x, y)] = gain; }
-  void RefreshRow(int x);
-  // Sets a cell and keeps its row's largest gain; a row whose largest cell
-  // shrank is refreshed by the next Settle.
-  void Change(int x, int y, double gain);
-  void Settle();
-
- private:
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(x) * static_cast<std::size_t>(brigades_) +
-           static_cast<std::size_t>(y);
-  }
-
-  int brigades_ = 0;
-  std::vector<double> cells_;
-  std::vector<double> row_best_;
-  std::vector<int> row_arg_;
-  std::vector<char> stale_;
-  std::vector<int> stale_rows_;
-};
 
 // Runs the passes on the working state of one problem record: Assign, Load,
 // Penalty and TotalPenalty, read at the start of each pass and changed in
@@ -67,12 +32,13 @@ class GainTable {
 // change while the engine lives.
 class Descent {
  public:
-  // Beyond this many brigades the table (a double per ordered pair, 32 MB at
-  // this size) would take too much memory; the passes then scan every
-  // candidate, as written, skipping only pairs of brigades without penalty.
-  static constexpr int kMaxTableBrigades = 2048;
-
+  // use_tables false: the passes scan every candidate, as written, skipping
+  // only pairs of brigades without penalty (slow; kept as a cross-check).
   explicit Descent(TProblem& p, bool use_tables = true);
+
+  // The memory that one engine's table takes for `brigades` brigades, about
+  // 10 N^2 bytes: a double per ordered pair and the trees of its maxima.
+  static std::size_t TableBytes(int brigades) { return GainTable::BytesFor(brigades); }
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -99,10 +65,15 @@ class Descent {
 
   // CandidatePenalty, with the per-brigade products computed once.
   double Price(int brigade, std::int64_t load) const;
+  double PriceOf(const BrigadeRule& rule, std::int64_t load) const;
   double MoveGain(int from, std::int64_t duration, int to) const;
   double SwapGain(int x, std::int64_t out_of_x, int y, std::int64_t out_of_y) const;
   bool BothWithoutPenalty(int x, int y) const;
+  bool Over(int brigade) const;
+  bool MoveCanGain(int from, int to) const;
   double MoveCell(int from, int to) const;
+  double OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
+                      int to) const;
   double SwapCell(int x, int y) const;
 
   void IndexTasks();
@@ -111,6 +82,8 @@ class Descent {
   DurationCount* FindDuration(int brigade, int duration);
   void PriceWithoutEach(int brigade);
 
+  void PriceMoveRow(int from);
+  void PriceMoveColumn(int to, int skip);
   void BuildMoveTable();
   void BuildSwapTable();
   Step FirstMoveReaching(double best_total);

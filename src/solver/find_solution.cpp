@@ -155,13 +155,11 @@ int ThreadCount(const SearchOptions& options, int brigades, int starts) {
   const int wanted = options.threads > 0
                          ? options.threads
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const std::size_t table =
-      sizeof(double) * static_cast<std::size_t>(brigades) * static_cast<std::size_t>(brigades);
+  const std::size_t table = Descent::TableBytes(brigades);
   const auto affordable = static_cast<int>(
       std::clamp<std::size_t>(kTableMemoryForAllWorkers / std::max<std::size_t>(table, 1), 1,
                               static_cast<std::size_t>(wanted)));
-  const bool tables = options.gain_tables && brigades <= Descent::kMaxTableBrigades;
-  return std::min(tables ? affordable : wanted, starts);
+  return std::min(options.gain_tables ? affordable : wanted, starts);
 }
 
 StartCrew::StartCrew(const TProblem& p, const Random& random, int starts,

@@ -24,7 +24,7 @@ struct SearchOptions {
   // Threads for the local searches; 0 takes one per hardware thread.
   int threads = 0;
   // false: the passes scan every candidate instead of keeping tables of
-  // gains (as they do anyway beyond Descent::kMaxTableBrigades brigades).
+  // gains.
   bool gain_tables = true;
 };
 

@@ -1,20 +1,25 @@
 // The fast search against the literal one on instances of the sizes the
-// program meets: up to 100 brigades.
+// program meets, up to 100 brigades, and the local search on instances of
+// thousands of brigades.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "comparison.h"
 #include "reference_search.h"
 #include "sample_instances.h"
+#include "solver/descent.h"
 #include "solver/find_solution.h"
 
 namespace brigades {
 namespace {
 
 using testing::ExpectSameOutcome;
+using testing::ExpectSameWorkingState;
 using testing::FileLike;
 using testing::GeneratedLike;
 using testing::Outcome;
@@ -56,6 +61,48 @@ const HeavyCase kHeavyCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, HeavySearchTest, ::testing::ValuesIn(kHeavyCases),
                          [](const auto& info) { return info.param.name; });
+
+// The tasks of a generated instance on the brigades they were drawn for (each
+// group fills its brigade to at least trunc(0.8 * time)), then `disturbed`
+// tasks thrown onto random brigades: a placement the literal passes finish
+// in a few dozen scans even with thousands of brigades.
+TProblem NearlySettled(int brigades, int disturbed, std::uint32_t seed) {
+  TProblem p = GeneratedLike(brigades, seed);
+  p.ShortageCoef = 1;
+  p.ExcessCoef = std::accumulate(p.BrigadeTime.begin(), p.BrigadeTime.end(), std::int64_t{0});
+  p.Penalty.assign(p.BrigadeTime.size(), 0);
+  p.Assign.assign(p.TaskTime.size(), 0);
+  int brigade = 0;
+  for (int t = 0; t < p.TaskCount; ++t) {
+    AssignTask(p, t, brigade);
+    const auto bound =
+        static_cast<std::int64_t>(p.BrigadeTime[static_cast<std::size_t>(brigade)] * MinLoadShare);
+    if (p.Load[static_cast<std::size_t>(brigade)] >= bound) ++brigade;
+  }
+  std::mt19937 random(seed);
+  for (int k = 0; k < disturbed; ++k) {
+    const int task = static_cast<int>(random() % static_cast<std::uint32_t>(p.TaskCount));
+    UnassignTask(p, task, p.Assign[static_cast<std::size_t>(task)]);
+    AssignTask(p, task, static_cast<int>(random() % static_cast<std::uint32_t>(brigades)));
+  }
+  ComputePenalties(p);
+  return p;
+}
+
+// Beyond 2048 brigades, where the tables once gave way to scanning, and
+// across several levels of the trees over the rows.
+TEST(LargeDescentTest, LocalSearchTakesTheSameStepsWithThousandsOfBrigades) {
+  for (int brigades : {2100}) {
+    SCOPED_TRACE(std::to_string(brigades) + " brigades");
+    const TProblem placed = NearlySettled(brigades, 40, static_cast<std::uint32_t>(brigades));
+    TProblem reference = placed;
+    reference::ReferenceLocalSearch(reference);
+    TProblem fast = placed;
+    EXPECT_TRUE(Descent(fast).LocalSearch());
+    ExpectSameWorkingState(fast, reference);
+    EXPECT_LT(reference.TotalPenalty, placed.TotalPenalty);
+  }
+}
 
 }  // namespace
 }  // namespace brigades
