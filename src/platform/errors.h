@@ -36,4 +36,10 @@ class EInvalidGridOperation : public Exception {
   using Exception::Exception;
 };
 
+// A broken invariant of the program itself: a state its own reasoning rules
+// out. Raised instead of going on with an index that points nowhere.
+class EInternalError : public Exception {
+  using Exception::Exception;
+};
+
 }  // namespace brigades

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/errors.h"
+
 namespace brigades {
 namespace {
 
@@ -256,7 +258,8 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
     });
     if (target >= 0) return {i, target};
   }
-  return {-1, -1};  // unreachable: the best gain belongs to some move
+  // The best gain belongs to some move, so the loop has returned it.
+  throw EInternalError("Внутренняя ошибка поиска: не найден ход с наилучшей суммой штрафов");
 }
 
 // The scan meets each unordered pair first as (lower index, higher index),
@@ -288,7 +291,8 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
     });
     if (partner < p_.TaskCount) return {i, partner};
   }
-  return {-1, -1};  // unreachable: the best gain belongs to some swap
+  // The best gain belongs to some swap, so the loop has returned it.
+  throw EInternalError("Внутренняя ошибка поиска: не найден обмен с наилучшей суммой штрафов");
 }
 
 void Descent::ApplyMove(Step move, double best_total) {

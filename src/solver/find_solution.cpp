@@ -131,19 +131,17 @@ class StartCrew {
   std::vector<std::thread> workers_;
 };
 
+// The record a worker places its starts on: the whole record, so that every
+// field the search reads comes along (a field added later included), with the
+// working lists sized afresh and the results left out.
 TProblem WorkingCopy(const TProblem& p) {
-  TProblem copy;
-  copy.TaskTime = p.TaskTime;
-  copy.BrigadeTime = p.BrigadeTime;
-  copy.BrigadeCount = p.BrigadeCount;
-  copy.TaskCount = p.TaskCount;
-  copy.ShortageCoef = p.ShortageCoef;
-  copy.ExcessCoef = p.ExcessCoef;
-  copy.MaxTaskIndex = p.MaxTaskIndex;
-  copy.MaxBrigadeIndex = p.MaxBrigadeIndex;
+  TProblem copy = p;
   copy.Load.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
   copy.Penalty.assign(static_cast<std::size_t>(p.BrigadeCount), 0);
   copy.Assign.assign(static_cast<std::size_t>(p.TaskCount), 0);
+  copy.BestAssign.clear();
+  copy.RelLoad.clear();
+  copy.SqDev.clear();
   return copy;
 }
 
