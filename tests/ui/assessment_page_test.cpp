@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "form_fixture.h"
 #include "modal_answerer.h"
 #include "model/problem.h"
 #include "platform/convert.h"
@@ -31,31 +32,8 @@ using Rows = std::vector<std::vector<std::string>>;
 const std::vector<std::string> kHeader{"№ бригады",  "Время работы", "Загрузка", "Загрузка, %",
                                        "Недостаток", "Избыток",      "Штраф"};
 
-class AssessmentPageTest : public ::testing::Test {
+class AssessmentPageTest : public FormFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    old_dir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    ResetProblem(Problem());
-    form_ = std::make_unique<Tfr>();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  void TearDown() override {
-    form_.reset();
-    QDir::setCurrent(old_dir_);
-  }
-
-  template <class T>
-  T& Control(const char* name) {
-    T* control = form_->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *control;
-  }
-
   // Opens the button's page, as the user must, and clicks it.
   void Click(const char* page, const char* button) {
     Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(page));
@@ -67,12 +45,6 @@ class AssessmentPageTest : public ::testing::Test {
     WriteFile("jobs.txt", jobs);
     Click("TabSheet1", "Button3");
     Click("TabSheet2", "Button1");
-  }
-
-  static void WriteFile(const char* name, const QByteArray& bytes) {
-    QFile file{QString::fromUtf8(name)};
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
   }
 
   static QByteArray ReadReport() {
@@ -97,11 +69,6 @@ class AssessmentPageTest : public ::testing::Test {
   static std::string Tenths(const char* whole, const char* tenth) {
     return std::string(whole) + DecimalSeparator() + tenth;
   }
-
-  QTemporaryDir dir_;
-  QString old_dir_;
-  std::unique_ptr<Tfr> form_;
-  ModalAnswerer answerer_;
 };
 
 // Two brigades of 100 and three tasks: two of them overload a brigade.

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "form_fixture.h"
 #include "input/input_files.h"
 #include "modal_answerer.h"
 #include "model/problem.h"
@@ -63,31 +64,8 @@ Rows GridRows(const StringGridWidget& grid) {
   return rows;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public FormFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    old_dir_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    ResetProblem(Problem());
-    form_ = std::make_unique<Tfr>();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  void TearDown() override {
-    form_.reset();
-    QDir::setCurrent(old_dir_);
-  }
-
-  template <class T>
-  T& Control(const char* name) {
-    T* control = form_->findChild<T*>(QLatin1String(name));
-    if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *control;
-  }
-
   StringGridWidget& Grid(const char* name) { return Control<StringGridWidget>(name); }
   SpinEdit& Spin() { return Control<SpinEdit>("CSpinEdit1"); }
   BarChart& Chart() { return Control<BarChart>("Chart1"); }
@@ -110,17 +88,6 @@ class MainWindowTest : public ::testing::Test {
     QTest::keyClick(&Spin(), Qt::Key_Backspace);
     QTest::keyClicks(&Spin(), text);
   }
-
-  static void WriteFile(const char* name, const QByteArray& bytes) {
-    QFile file{QString::fromUtf8(name)};
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
-
-  QTemporaryDir dir_;
-  QString old_dir_;
-  std::unique_ptr<Tfr> form_;
-  ModalAnswerer answerer_;
 };
 
 TEST_F(MainWindowTest, OpensOnTheInputPageWithEmptyTablesAndSolveDisabled) {
