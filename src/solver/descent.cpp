@@ -10,6 +10,9 @@ namespace {
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
+// Loads are never negative.
+constexpr std::int64_t kNotPriced = -1;
+
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
@@ -29,6 +32,14 @@ Descent::Descent(TProblem& p, bool use_tables)
   }
   tasks_of_.resize(At(p.BrigadeCount));
   durations_of_.resize(At(p.BrigadeCount));
+  durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
+  std::sort(durations_.begin(), durations_.end());
+  durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
+  price_targets_ = use_tables && durations_.size() <= kMaxPricedDurations;
+  if (price_targets_) {
+    target_price_.assign(At(p.BrigadeCount) * durations_.size(), 0.0);
+    priced_load_.assign(At(p.BrigadeCount), kNotPriced);
+  }
 }
 
 double Descent::Price(int brigade, std::int64_t load) const {
@@ -102,10 +113,19 @@ bool Descent::MoveCanGain(int from, int to) const {
 // price of both loads as they are, never below the truncated old pair.
 double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
                              int to) const {
-  const BrigadeRule rule = rules_[At(to)];
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
-  const std::int64_t load_to = p_.Load[At(to)];
   double best = kNoGain;
+  if (price_targets_) {
+    const double* price_to = &target_price_[At(to) * durations_.size()];
+    for (const DurationCount& d : kinds) {
+      const double new_pair = d.price_without + price_to[d.kind];
+      const double gain = old_pair - new_pair;
+      best = new_pair < old_pair && gain > best ? gain : best;
+    }
+    return best;
+  }
+  const BrigadeRule rule = rules_[At(to)];
+  const std::int64_t load_to = p_.Load[At(to)];
   for (const DurationCount& d : kinds) {
     const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
     const double gain = old_pair - new_pair;
@@ -160,6 +180,24 @@ void Descent::PriceWithoutEach(int brigade) {
     d.price_without = Price(brigade, load - d.duration);
 }
 
+// The same call as OpenMoveCell's on the fly, so a stored price has its bits.
+void Descent::PriceAsTarget(int brigade) {
+  const BrigadeRule rule = rules_[At(brigade)];
+  const std::int64_t load = p_.Load[At(brigade)];
+  double* price = &target_price_[At(brigade) * durations_.size()];
+  for (std::size_t k = 0; k < durations_.size(); ++k)
+    price[k] = PriceOf(rule, load + durations_[k]);
+  priced_load_[At(brigade)] = load;
+}
+
+// Prices depend on nothing but the load, so a row stays valid while it stays.
+void Descent::PriceChangedTargets() {
+  if (!price_targets_) return;
+  for (int b = 0; b < p_.BrigadeCount; ++b) {
+    if (priced_load_[At(b)] != p_.Load[At(b)]) PriceAsTarget(b);
+  }
+}
+
 Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
   for (DurationCount& d : durations_of_[At(brigade)]) {
     if (d.duration == duration) return &d;
@@ -173,7 +211,9 @@ void Descent::AddTask(int brigade, int task) {
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
   } else {
-    durations_of_[At(brigade)].push_back({duration, 1, 0.0, 0});
+    const auto kind = std::lower_bound(durations_.begin(), durations_.end(), duration);
+    durations_of_[At(brigade)].push_back(
+        {duration, 1, static_cast<int>(kind - durations_.begin()), 0.0, 0});
   }
 }
 
@@ -196,6 +236,7 @@ bool Descent::LocalSearch(const std::atomic<bool>* stop) {
 bool Descent::MovePass(const std::atomic<bool>* stop) {
   if (!use_tables_) return ScanMovePass(stop);
   IndexTasks();
+  PriceChangedTargets();
   BuildMoveTable();
   for (;;) {
     if (Stopped(stop)) return false;
@@ -312,6 +353,10 @@ void Descent::ApplyMove(Step move, double best_total) {
   AddTask(to, task);
   PriceWithoutEach(from);
   PriceWithoutEach(to);
+  if (price_targets_) {
+    PriceAsTarget(from);
+    PriceAsTarget(to);
+  }
   RepriceMoveRows(from, to);
 }
 

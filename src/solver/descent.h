@@ -36,9 +36,13 @@ class Descent {
   // only pairs of brigades without penalty (slow; kept as a cross-check).
   explicit Descent(TProblem& p, bool use_tables = true);
 
-  // The memory that one engine's table takes for `brigades` brigades, about
-  // 10 N^2 bytes: a double per ordered pair and the trees of its maxima.
-  static std::size_t TableBytes(int brigades) { return GainTable::BytesFor(brigades); }
+  // The memory that one engine's tables take for `brigades` brigades, about
+  // 10 N^2 bytes: a double per ordered pair and the trees of its maxima, plus
+  // at most kMaxPricedDurations doubles per brigade for the target prices.
+  static std::size_t TableBytes(int brigades) {
+    return GainTable::BytesFor(brigades) +
+           sizeof(double) * kMaxPricedDurations * static_cast<std::size_t>(brigades);
+  }
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -47,6 +51,9 @@ class Descent {
   bool LocalSearch(const std::atomic<bool>* stop = nullptr);
 
  private:
+  // Instances with more distinct task durations price each target on the fly.
+  static constexpr std::size_t kMaxPricedDurations = 1024;
+
   struct BrigadeRule {
     std::int64_t time;
     std::int64_t short_below;  // trunc(time * MinLoadShare)
@@ -55,6 +62,7 @@ class Descent {
   struct DurationCount {
     int duration;
     int count;
+    int kind;              // index of the duration in durations_
     double price_without;  // the brigade's price with one task of this duration less
     std::uint64_t seen;    // the last search for a first candidate that opened it
   };
@@ -81,6 +89,8 @@ class Descent {
   void RemoveTask(int brigade, int task);
   DurationCount* FindDuration(int brigade, int duration);
   void PriceWithoutEach(int brigade);
+  void PriceAsTarget(int brigade);
+  void PriceChangedTargets();
 
   void PriceMoveRow(int from);
   void PriceMoveColumn(int to, int skip);
@@ -103,6 +113,14 @@ class Descent {
   std::int64_t excess_coef_;
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
+  std::vector<int> durations_;  // the distinct task durations, ascending
+  // Row b: brigade b's price with one more task of each duration of
+  // durations_, for the load priced_load_[b]; the current load while the move
+  // table is in use. Kept only when durations_ has at most
+  // kMaxPricedDurations entries.
+  std::vector<double> target_price_;
+  std::vector<std::int64_t> priced_load_;
+  bool price_targets_ = false;
   std::uint64_t search_ = 0;  // numbers the searches for a first candidate
   GainTable table_;
 };
