@@ -180,13 +180,23 @@ void Descent::PriceWithoutEach(int brigade) {
     d.price_without = Price(brigade, load - d.duration);
 }
 
-// The same call as OpenMoveCell's on the fly, so a stored price has its bits.
+// PriceOf for every duration, split where its branches switch (durations
+// ascend): below short_below the excess term is 0, above the time the
+// shortage term is dropped, in between both are. Each part keeps PriceOf's
+// addition, so every price has the bits OpenMoveCell would compute on the fly.
 void Descent::PriceAsTarget(int brigade) {
   const BrigadeRule rule = rules_[At(brigade)];
   const std::int64_t load = p_.Load[At(brigade)];
   double* price = &target_price_[At(brigade) * durations_.size()];
-  for (std::size_t k = 0; k < durations_.size(); ++k)
-    price[k] = PriceOf(rule, load + durations_[k]);
+  const std::size_t count = durations_.size();
+  std::size_t k = 0;
+  for (; k < count && load + durations_[k] < rule.short_below; ++k) {
+    price[k] = 0.0 + (rule.share - static_cast<double>(load + durations_[k])) * shortage_coef_;
+  }
+  for (; k < count && load + durations_[k] <= rule.time; ++k) price[k] = 0.0 + 0.0;
+  for (; k < count; ++k) {
+    price[k] = static_cast<double>((load + durations_[k] - rule.time) * excess_coef_) + 0.0;
+  }
   priced_load_[At(brigade)] = load;
 }
 
