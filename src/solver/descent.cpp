@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "platform/errors.h"
 
@@ -111,27 +112,28 @@ bool Descent::MoveCanGain(int from, int to) const {
 
 // A kind of duration 0 needs no exception: its new pair is the untruncated
 // price of both loads as they are, never below the truncated old pair.
+// Rounding old_pair - x never grows as x grows, so the largest gain is
+// old_pair less the smallest new pair, when that is below old_pair: the same
+// bits as the largest of the gains one by one, at one addition per kind.
 double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
                              int to) const {
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
-  double best = kNoGain;
+  double lowest = std::numeric_limits<double>::infinity();
   if (price_targets_) {
     const double* price_to = &target_price_[At(to) * durations_.size()];
     for (const DurationCount& d : kinds) {
       const double new_pair = d.price_without + price_to[d.kind];
-      const double gain = old_pair - new_pair;
-      best = new_pair < old_pair && gain > best ? gain : best;
+      lowest = new_pair < lowest ? new_pair : lowest;
     }
-    return best;
+  } else {
+    const BrigadeRule rule = rules_[At(to)];
+    const std::int64_t load_to = p_.Load[At(to)];
+    for (const DurationCount& d : kinds) {
+      const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
+      lowest = new_pair < lowest ? new_pair : lowest;
+    }
   }
-  const BrigadeRule rule = rules_[At(to)];
-  const std::int64_t load_to = p_.Load[At(to)];
-  for (const DurationCount& d : kinds) {
-    const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
-    const double gain = old_pair - new_pair;
-    best = new_pair < old_pair && gain > best ? gain : best;
-  }
-  return best;
+  return lowest < old_pair ? old_pair - lowest : kNoGain;
 }
 
 // Row `from` of the move table: the moves out of `from` into every brigade.
