@@ -13,6 +13,7 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // Loads are never negative.
 constexpr std::int64_t kNotPriced = -1;
+constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -40,6 +41,10 @@ Descent::Descent(TProblem& p, bool use_tables)
   if (price_targets_) {
     target_price_.assign(At(p.BrigadeCount) * durations_.size(), 0.0);
     priced_load_.assign(At(p.BrigadeCount), kNotPriced);
+    lowest_target_price_.assign(At(p.BrigadeCount), kNoPrice);
+    lowest_price_without_.assign(At(p.BrigadeCount), kNoPrice);
+    sides_.resize(At(p.BrigadeCount));
+    loose_.assign(At(p.BrigadeCount) * At(p.BrigadeCount), CellValue::kExact);
   }
 }
 
@@ -81,16 +86,9 @@ bool Descent::BothWithoutPenalty(int x, int y) const {
   return p_.Penalty[At(x)] == 0 && p_.Penalty[At(y)] == 0;
 }
 
-// Tasks of equal duration on one brigade are alike as candidates. A task of
-// duration 0 is left out: its move keeps both loads, and the untruncated
-// price of an unchanged load is never below the truncated stored penalty.
-// The same sums as MoveGain, with the source's new price kept per duration.
-double Descent::MoveCell(int from, int to) const {
-  if (!MoveCanGain(from, to)) return kNoGain;
-  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
+inline bool Descent::Over(int brigade) const {
+  return p_.Load[At(brigade)] > rules_[At(brigade)].time;
 }
-
-bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(brigade)].time; }
 
 // Most pairs are settled without pricing a single task; the loop of
 // OpenMoveCell would find no gain for them:
@@ -104,10 +102,19 @@ bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(
 //   the target's price is at least 0. The new pair is at least the old one.
 // Rounding is monotone, so the double sums keep both inequalities.
 // REQUIRES (for the second): ShortageCoef >= 0.
-bool Descent::MoveCanGain(int from, int to) const {
+inline bool Descent::MoveCanGain(int from, int to) const {
   if (to == from || Over(to)) return false;
   if (p_.Penalty[At(to)] != 0) return true;
   return Over(from) && p_.Penalty[At(from)] != 0;
+}
+
+// Tasks of equal duration on one brigade are alike as candidates. A task of
+// duration 0 is left out: its move keeps both loads, and the untruncated
+// price of an unchanged load is never below the truncated stored penalty.
+// The same sums as MoveGain, with the source's new price kept per duration.
+double Descent::MoveCell(int from, int to) const {
+  if (!MoveCanGain(from, to)) return kNoGain;
+  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
 }
 
 // A kind of duration 0 needs no exception: its new pair is the untruncated
@@ -137,20 +144,89 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
 }
 
 // Row `from` of the move table: the moves out of `from` into every brigade.
+// With the target prices at hand every cell gets only MoveCellBound, flagged
+// loose, as in PriceMoveColumn.
 void Descent::PriceMoveRow(int from) {
-  const std::vector<DurationCount>& kinds = durations_of_[At(from)];
-  const std::int64_t penalty_from = p_.Penalty[At(from)];
+  if (!price_targets_) {
+    const std::vector<DurationCount>& kinds = durations_of_[At(from)];
+    const std::int64_t penalty_from = p_.Penalty[At(from)];
+    table_.FillRow(from, [&](int to) {
+      return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+    });
+    return;
+  }
+  CellValue* loose = &loose_[At(from) * At(p_.BrigadeCount)];
+  const MoveSide source = sides_[At(from)];
   table_.FillRow(from, [&](int to) {
-    return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+    const MoveSide& target = sides_[At(to)];
+    const double bound = to != from && CanGain(source, target) ? Bound(source, target) : kNoGain;
+    loose[to] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
+    return bound;
   });
 }
 
-// Column `to` of the move table, but for the rows `to` and `skip`.
+// Column `to` of the move table, but for the rows `to` and `skip`. With the
+// target prices at hand a cell gets only MoveCellBound, flagged loose: most
+// such cells never reach the top of the table before their row is priced
+// again, and SettledMoveBest prices exactly those that do.
 void Descent::PriceMoveColumn(int to, int skip) {
   const bool receives = !Over(to);
+  if (!price_targets_) {
+    for (int from = 0; from < p_.BrigadeCount; ++from) {
+      if (from == to || from == skip) continue;
+      table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+    }
+    return;
+  }
+  const std::size_t n = At(p_.BrigadeCount);
+  const MoveSide target = sides_[At(to)];
   for (int from = 0; from < p_.BrigadeCount; ++from) {
     if (from == to || from == skip) continue;
-    table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+    const MoveSide& source = sides_[At(from)];
+    const double bound = CanGain(source, target) ? Bound(source, target) : kNoGain;
+    table_.Change(from, to, bound);
+    loose_[At(from) * n + At(to)] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
+  }
+}
+
+// MoveCanGain for two different brigades, from their sides.
+bool Descent::CanGain(const MoveSide& source, const MoveSide& target) {
+  return target.receives && (target.penalty != 0 || source.feeds_any);
+}
+
+void Descent::RefreshSide(int brigade) {
+  const std::int64_t penalty = p_.Penalty[At(brigade)];
+  const bool over = Over(brigade);
+  sides_[At(brigade)] = {penalty, lowest_price_without_[At(brigade)],
+                         lowest_target_price_[At(brigade)], !over, over && penalty != 0};
+}
+
+// An upper bound of MoveCell for a pair that MoveCanGain admits,
+// exact when it is kNoGain: every new pair is at least the least price
+// without a task of `from` plus the least price of `to` with one more, as the
+// rounded sum is monotone in each term, and the rounded old_pair - x never
+// grows as x grows.
+double Descent::Bound(const MoveSide& source, const MoveSide& target) {
+  const double old_pair = static_cast<double>(source.penalty + target.penalty);
+  const double lowest = source.lowest_without + target.lowest_with;
+  return lowest < old_pair ? old_pair - lowest : kNoGain;
+}
+
+// The largest gain of the move table, exact: while a loose cell holds the
+// top, it is priced exactly. A bound is never below its cell's gain, so a
+// top that is exact is the largest gain.
+double Descent::SettledMoveBest() {
+  const std::size_t n = At(p_.BrigadeCount);
+  for (;;) {
+    const double best = table_.Best();
+    if (!price_targets_ || best == kNoGain) return best;
+    int x = 0;
+    int y = 0;
+    table_.FindBest(x, y);
+    CellValue& loose = loose_[At(x) * n + At(y)];
+    if (loose == CellValue::kExact) return best;
+    loose = CellValue::kExact;
+    table_.Change(x, y, MoveCell(x, y));
   }
 }
 
@@ -178,8 +254,12 @@ void Descent::IndexTasks() {
 
 void Descent::PriceWithoutEach(int brigade) {
   const std::int64_t load = p_.Load[At(brigade)];
-  for (DurationCount& d : durations_of_[At(brigade)])
+  double lowest = kNoPrice;
+  for (DurationCount& d : durations_of_[At(brigade)]) {
     d.price_without = Price(brigade, load - d.duration);
+    lowest = std::min(lowest, d.price_without);
+  }
+  if (price_targets_) lowest_price_without_[At(brigade)] = lowest;
 }
 
 // PriceOf for every duration, split where its branches switch (durations
@@ -195,11 +275,28 @@ void Descent::PriceAsTarget(int brigade) {
   for (; k < count && load + durations_[k] < rule.short_below; ++k) {
     price[k] = 0.0 + (rule.share - static_cast<double>(load + durations_[k])) * shortage_coef_;
   }
+  const std::size_t shortage_end = k;
   for (; k < count && load + durations_[k] <= rule.time; ++k) price[k] = 0.0 + 0.0;
+  const std::size_t excess_begin = k;
   for (; k < count; ++k) {
     price[k] = static_cast<double>((load + durations_[k] - rule.time) * excess_coef_) + 0.0;
   }
   priced_load_[At(brigade)] = load;
+  lowest_target_price_[At(brigade)] = LowestOfRuns(price, shortage_end, excess_begin);
+}
+
+// With coefficients not below 0 the shortage run never grows and the excess
+// run never shrinks (rounding is monotone), so the least price is the last of
+// the one, the first of the other, or 0.
+double Descent::LowestOfRuns(const double* price, std::size_t shortage_end,
+                             std::size_t excess_begin) const {
+  const std::size_t count = durations_.size();
+  if (shortage_coef_ < 0 || excess_coef_ < 0) return *std::min_element(price, price + count);
+  double lowest = kNoPrice;
+  if (shortage_end > 0) lowest = price[shortage_end - 1];
+  if (excess_begin > shortage_end) lowest = std::min(lowest, price[shortage_end]);
+  if (excess_begin < count) lowest = std::min(lowest, price[excess_begin]);
+  return lowest;
 }
 
 // Prices depend on nothing but the load, so a row stays valid while it stays.
@@ -249,10 +346,13 @@ bool Descent::MovePass(const std::atomic<bool>* stop) {
   if (!use_tables_) return ScanMovePass(stop);
   IndexTasks();
   PriceChangedTargets();
+  if (price_targets_) {
+    for (int b = 0; b < p_.BrigadeCount; ++b) RefreshSide(b);
+  }
   BuildMoveTable();
   for (;;) {
     if (Stopped(stop)) return false;
-    const double best_total = p_.TotalPenalty - table_.Best();
+    const double best_total = p_.TotalPenalty - SettledMoveBest();
     if (!(best_total < p_.TotalPenalty)) return true;
     ApplyMove(FirstMoveReaching(best_total), best_total);
   }
@@ -368,6 +468,8 @@ void Descent::ApplyMove(Step move, double best_total) {
   if (price_targets_) {
     PriceAsTarget(from);
     PriceAsTarget(to);
+    RefreshSide(from);
+    RefreshSide(to);
   }
   RepriceMoveRows(from, to);
 }

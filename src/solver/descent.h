@@ -54,6 +54,10 @@ class Descent {
   // Instances with more distinct task durations price each target on the fly.
   static constexpr std::size_t kMaxPricedDurations = 1024;
 
+  // Not a character type, so that storing a flag does not make the compiler
+  // reload every vector the pricing loops read.
+  enum class CellValue : std::uint8_t { kExact, kBound };
+
   struct BrigadeRule {
     std::int64_t time;
     std::int64_t short_below;  // trunc(time * MinLoadShare)
@@ -90,8 +94,23 @@ class Descent {
   DurationCount* FindDuration(int brigade, int duration);
   void PriceWithoutEach(int brigade);
   void PriceAsTarget(int brigade);
+  double LowestOfRuns(const double* price, std::size_t shortage_end,
+                      std::size_t excess_begin) const;
   void PriceChangedTargets();
 
+  // What the move table's bounds read of a brigade, side by side; refreshed
+  // whenever its load or penalty changes while the move table is in use.
+  struct MoveSide {
+    std::int64_t penalty;
+    double lowest_without;  // the least price without one of its tasks
+    double lowest_with;     // the least price with one more task
+    bool receives;          // not over its time
+    bool feeds_any;         // over its time and with a penalty
+  };
+  static bool CanGain(const MoveSide& source, const MoveSide& target);
+  static double Bound(const MoveSide& source, const MoveSide& target);
+  void RefreshSide(int brigade);
+  double SettledMoveBest();
   void PriceMoveRow(int from);
   void PriceMoveColumn(int to, int skip);
   void BuildMoveTable();
@@ -121,6 +140,12 @@ class Descent {
   std::vector<double> target_price_;
   std::vector<std::int64_t> priced_load_;
   bool price_targets_ = false;
+  std::vector<double> lowest_target_price_;   // per brigade, the least of its row
+  std::vector<double> lowest_price_without_;  // per brigade, over its kinds
+  // Per cell of the move table: 1 while it holds only an upper bound of its
+  // gain (MoveCellBound), set by column repricing, cleared by exact pricing.
+  std::vector<CellValue> loose_;
+  std::vector<MoveSide> sides_;
   std::uint64_t search_ = 0;  // numbers the searches for a first candidate
   GainTable table_;
 };

@@ -92,6 +92,18 @@ void GainTable::Change(int x, int y, double gain) {
   RaiseTop(x);
 }
 
+void GainTable::FindBest(int& x, int& y) const {
+  const double best = top_[1];
+  int k = 1;
+  while (k < top_leaves_) k = top_[At(2 * k)] == best ? 2 * k : 2 * k + 1;
+  x = k - top_leaves_;
+  const double* node = &row_nodes_[RowBase(x)];
+  k = 1;
+  while (k < leaves_) k = node[2 * k] == best ? 2 * k : 2 * k + 1;
+  y = (k - leaves_) * kBlock;
+  while (Cell(x, y) != best) ++y;
+}
+
 void GainTable::RaiseTop(int x) {
   int k = top_leaves_ + x;
   const double root = row_nodes_[RowBase(x) + 1];

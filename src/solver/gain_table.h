@@ -37,6 +37,10 @@ class GainTable {
   // The largest gain in the table, or kNoGain.
   double Best() const { return top_[1]; }
 
+  // A cell that holds Best(), found by descending the trees.
+  // REQUIRES: Best() != kNoGain.
+  void FindBest(int& x, int& y) const;
+
   // Sets a cell without maintaining the maxima; SettleRow(x) must follow
   // before any maximum is read.
   void Put(int x, int y, double gain) { cells_[CellIndex(x, y)] = gain; }
