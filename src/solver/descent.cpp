@@ -127,7 +127,7 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
   double lowest = std::numeric_limits<double>::infinity();
   if (price_targets_) {
-    const double* price_to = &target_price_[At(to) * durations_.size()];
+    const double* price_to = TargetPrices(to);
     for (const DurationCount& d : kinds) {
       const double new_pair = d.price_without + price_to[d.kind];
       lowest = new_pair < lowest ? new_pair : lowest;
@@ -144,7 +144,7 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
 }
 
 // Row `from` of the move table: the moves out of `from` into every brigade.
-// With the target prices at hand every cell gets only MoveCellBound, flagged
+// With the target prices at hand every cell gets only Bound, flagged
 // loose, as in PriceMoveColumn.
 void Descent::PriceMoveRow(int from) {
   if (!price_targets_) {
@@ -166,7 +166,7 @@ void Descent::PriceMoveRow(int from) {
 }
 
 // Column `to` of the move table, but for the rows `to` and `skip`. With the
-// target prices at hand a cell gets only MoveCellBound, flagged loose: most
+// target prices at hand a cell gets only Bound, flagged loose: most
 // such cells never reach the top of the table before their row is priced
 // again, and SettledMoveBest prices exactly those that do.
 void Descent::PriceMoveColumn(int to, int skip) {
@@ -262,49 +262,64 @@ void Descent::PriceWithoutEach(int brigade) {
   if (price_targets_) lowest_price_without_[At(brigade)] = lowest;
 }
 
-// PriceOf for every duration, split where its branches switch (durations
-// ascend): below short_below the excess term is 0, above the time the
-// shortage term is dropped, in between both are. Each part keeps PriceOf's
-// addition, so every price has the bits OpenMoveCell would compute on the fly.
-void Descent::PriceAsTarget(int brigade) {
-  const BrigadeRule rule = rules_[At(brigade)];
-  const std::int64_t load = p_.Load[At(brigade)];
+// The two terms of PriceOf where the other is 0: below short_below the
+// excess term is 0, above the time the shortage term is dropped, in between
+// both are. Each keeps PriceOf's addition, so every price has its bits.
+double Descent::ShortagePrice(const BrigadeRule& rule, std::int64_t load) const {
+  return 0.0 + (rule.share - static_cast<double>(load)) * shortage_coef_;
+}
+
+double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
+  return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
+}
+
+// A cache, filled when a target is opened after its load changed: most rows
+// would never be read before the next change (the bounds need only the least
+// price). Durations ascend, so each term holds on one run of them.
+const double* Descent::TargetPrices(int brigade) const {
   double* price = &target_price_[At(brigade) * durations_.size()];
+  const std::int64_t load = p_.Load[At(brigade)];
+  if (priced_load_[At(brigade)] == load) return price;
+  const BrigadeRule rule = rules_[At(brigade)];
   const std::size_t count = durations_.size();
   std::size_t k = 0;
   for (; k < count && load + durations_[k] < rule.short_below; ++k) {
-    price[k] = 0.0 + (rule.share - static_cast<double>(load + durations_[k])) * shortage_coef_;
+    price[k] = ShortagePrice(rule, load + durations_[k]);
   }
-  const std::size_t shortage_end = k;
   for (; k < count && load + durations_[k] <= rule.time; ++k) price[k] = 0.0 + 0.0;
-  const std::size_t excess_begin = k;
-  for (; k < count; ++k) {
-    price[k] = static_cast<double>((load + durations_[k] - rule.time) * excess_coef_) + 0.0;
-  }
+  for (; k < count; ++k) price[k] = ExcessPrice(rule, load + durations_[k]);
   priced_load_[At(brigade)] = load;
-  lowest_target_price_[At(brigade)] = LowestOfRuns(price, shortage_end, excess_begin);
+  return price;
 }
 
 // With coefficients not below 0 the shortage run never grows and the excess
 // run never shrinks (rounding is monotone), so the least price is the last of
-// the one, the first of the other, or 0.
-double Descent::LowestOfRuns(const double* price, std::size_t shortage_end,
-                             std::size_t excess_begin) const {
+// the one, the first of the other, or 0, found by two binary searches.
+void Descent::PriceLowestWith(int brigade) {
   const std::size_t count = durations_.size();
-  if (shortage_coef_ < 0 || excess_coef_ < 0) return *std::min_element(price, price + count);
-  double lowest = kNoPrice;
-  if (shortage_end > 0) lowest = price[shortage_end - 1];
-  if (excess_begin > shortage_end) lowest = std::min(lowest, price[shortage_end]);
-  if (excess_begin < count) lowest = std::min(lowest, price[excess_begin]);
-  return lowest;
+  double& lowest = lowest_target_price_[At(brigade)];
+  if (shortage_coef_ < 0 || excess_coef_ < 0) {
+    const double* price = TargetPrices(brigade);
+    lowest = *std::min_element(price, price + count);
+    return;
+  }
+  const BrigadeRule rule = rules_[At(brigade)];
+  const std::int64_t load = p_.Load[At(brigade)];
+  const auto first = durations_.begin();
+  const auto shortage_end = At(
+      static_cast<int>(std::lower_bound(first, durations_.end(), rule.short_below - load) - first));
+  const auto excess_begin =
+      At(static_cast<int>(std::upper_bound(first, durations_.end(), rule.time - load) - first));
+  lowest = kNoPrice;
+  if (shortage_end > 0) lowest = ShortagePrice(rule, load + durations_[shortage_end - 1]);
+  if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
+  if (excess_begin < count)
+    lowest = std::min(lowest, ExcessPrice(rule, load + durations_[excess_begin]));
 }
 
-// Prices depend on nothing but the load, so a row stays valid while it stays.
-void Descent::PriceChangedTargets() {
+void Descent::PriceAllLowestWith() {
   if (!price_targets_) return;
-  for (int b = 0; b < p_.BrigadeCount; ++b) {
-    if (priced_load_[At(b)] != p_.Load[At(b)]) PriceAsTarget(b);
-  }
+  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
 }
 
 Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
@@ -345,7 +360,7 @@ bool Descent::LocalSearch(const std::atomic<bool>* stop) {
 bool Descent::MovePass(const std::atomic<bool>* stop) {
   if (!use_tables_) return ScanMovePass(stop);
   IndexTasks();
-  PriceChangedTargets();
+  PriceAllLowestWith();
   if (price_targets_) {
     for (int b = 0; b < p_.BrigadeCount; ++b) RefreshSide(b);
   }
@@ -466,8 +481,8 @@ void Descent::ApplyMove(Step move, double best_total) {
   PriceWithoutEach(from);
   PriceWithoutEach(to);
   if (price_targets_) {
-    PriceAsTarget(from);
-    PriceAsTarget(to);
+    PriceLowestWith(from);
+    PriceLowestWith(to);
     RefreshSide(from);
     RefreshSide(to);
   }

@@ -93,10 +93,11 @@ class Descent {
   void RemoveTask(int brigade, int task);
   DurationCount* FindDuration(int brigade, int duration);
   void PriceWithoutEach(int brigade);
-  void PriceAsTarget(int brigade);
-  double LowestOfRuns(const double* price, std::size_t shortage_end,
-                      std::size_t excess_begin) const;
-  void PriceChangedTargets();
+  double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
+  double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
+  const double* TargetPrices(int brigade) const;
+  void PriceLowestWith(int brigade);
+  void PriceAllLowestWith();
 
   // What the move table's bounds read of a brigade, side by side; refreshed
   // whenever its load or penalty changes while the move table is in use.
@@ -133,17 +134,18 @@ class Descent {
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<int> durations_;  // the distinct task durations, ascending
-  // Row b: brigade b's price with one more task of each duration of
-  // durations_, for the load priced_load_[b]; the current load while the move
-  // table is in use. Kept only when durations_ has at most
-  // kMaxPricedDurations entries.
-  std::vector<double> target_price_;
-  std::vector<std::int64_t> priced_load_;
+  // A cache (see TargetPrices): row b holds brigade b's price with one more
+  // task of each duration of durations_, for the load priced_load_[b]. All
+  // of this is kept only when durations_ has at most kMaxPricedDurations
+  // entries; otherwise every cell is priced exactly on the fly.
+  mutable std::vector<double> target_price_;
+  mutable std::vector<std::int64_t> priced_load_;
   bool price_targets_ = false;
-  std::vector<double> lowest_target_price_;   // per brigade, the least of its row
+  std::vector<double> lowest_target_price_;   // per brigade, with one more task
   std::vector<double> lowest_price_without_;  // per brigade, over its kinds
-  // Per cell of the move table: 1 while it holds only an upper bound of its
-  // gain (MoveCellBound), set by column repricing, cleared by exact pricing.
+  // Per cell of the move table: kBound while it holds only an upper bound of
+  // its gain (Bound), set by row and column pricing, cleared when the cell
+  // is priced exactly.
   std::vector<CellValue> loose_;
   std::vector<MoveSide> sides_;
   std::uint64_t search_ = 0;  // numbers the searches for a first candidate
