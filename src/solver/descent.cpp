@@ -11,8 +11,6 @@ namespace {
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-// Loads are never negative.
-constexpr std::int64_t kNotPriced = -1;
 constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 bool Stopped(const std::atomic<bool>* stop) {
@@ -37,10 +35,8 @@ Descent::Descent(TProblem& p, bool use_tables)
   durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
   std::sort(durations_.begin(), durations_.end());
   durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
-  price_targets_ = use_tables && durations_.size() <= kMaxPricedDurations;
-  if (price_targets_) {
-    target_price_.assign(At(p.BrigadeCount) * durations_.size(), 0.0);
-    priced_load_.assign(At(p.BrigadeCount), kNotPriced);
+  use_bounds_ = use_tables && shortage_coef_ >= 0 && excess_coef_ >= 0;
+  if (use_bounds_) {
     lowest_target_price_.assign(At(p.BrigadeCount), kNoPrice);
     lowest_price_without_.assign(At(p.BrigadeCount), kNoPrice);
     sides_.resize(At(p.BrigadeCount));
@@ -126,19 +122,11 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
                              int to) const {
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
   double lowest = std::numeric_limits<double>::infinity();
-  if (price_targets_) {
-    const double* price_to = TargetPrices(to);
-    for (const DurationCount& d : kinds) {
-      const double new_pair = d.price_without + price_to[d.kind];
-      lowest = new_pair < lowest ? new_pair : lowest;
-    }
-  } else {
-    const BrigadeRule rule = rules_[At(to)];
-    const std::int64_t load_to = p_.Load[At(to)];
-    for (const DurationCount& d : kinds) {
-      const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
-      lowest = new_pair < lowest ? new_pair : lowest;
-    }
+  const BrigadeRule rule = rules_[At(to)];
+  const std::int64_t load_to = p_.Load[At(to)];
+  for (const DurationCount& d : kinds) {
+    const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
+    lowest = new_pair < lowest ? new_pair : lowest;
   }
   return lowest < old_pair ? old_pair - lowest : kNoGain;
 }
@@ -147,7 +135,7 @@ double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64
 // With the target prices at hand every cell gets only Bound, flagged
 // loose, as in PriceMoveColumn.
 void Descent::PriceMoveRow(int from) {
-  if (!price_targets_) {
+  if (!use_bounds_) {
     const std::vector<DurationCount>& kinds = durations_of_[At(from)];
     const std::int64_t penalty_from = p_.Penalty[At(from)];
     table_.FillRow(from, [&](int to) {
@@ -171,7 +159,7 @@ void Descent::PriceMoveRow(int from) {
 // again, and SettledMoveBest prices exactly those that do.
 void Descent::PriceMoveColumn(int to, int skip) {
   const bool receives = !Over(to);
-  if (!price_targets_) {
+  if (!use_bounds_) {
     for (int from = 0; from < p_.BrigadeCount; ++from) {
       if (from == to || from == skip) continue;
       table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
@@ -219,7 +207,7 @@ double Descent::SettledMoveBest() {
   const std::size_t n = At(p_.BrigadeCount);
   for (;;) {
     const double best = table_.Best();
-    if (!price_targets_ || best == kNoGain) return best;
+    if (!use_bounds_ || best == kNoGain) return best;
     int x = 0;
     int y = 0;
     table_.FindBest(x, y);
@@ -259,7 +247,7 @@ void Descent::PriceWithoutEach(int brigade) {
     d.price_without = Price(brigade, load - d.duration);
     lowest = std::min(lowest, d.price_without);
   }
-  if (price_targets_) lowest_price_without_[At(brigade)] = lowest;
+  if (use_bounds_) lowest_price_without_[At(brigade)] = lowest;
 }
 
 // The two terms of PriceOf where the other is 0: below short_below the
@@ -273,36 +261,14 @@ double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
   return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
 }
 
-// A cache, filled when a target is opened after its load changed: most rows
-// would never be read before the next change (the bounds need only the least
-// price). Durations ascend, so each term holds on one run of them.
-const double* Descent::TargetPrices(int brigade) const {
-  double* price = &target_price_[At(brigade) * durations_.size()];
-  const std::int64_t load = p_.Load[At(brigade)];
-  if (priced_load_[At(brigade)] == load) return price;
-  const BrigadeRule rule = rules_[At(brigade)];
-  const std::size_t count = durations_.size();
-  std::size_t k = 0;
-  for (; k < count && load + durations_[k] < rule.short_below; ++k) {
-    price[k] = ShortagePrice(rule, load + durations_[k]);
-  }
-  for (; k < count && load + durations_[k] <= rule.time; ++k) price[k] = 0.0 + 0.0;
-  for (; k < count; ++k) price[k] = ExcessPrice(rule, load + durations_[k]);
-  priced_load_[At(brigade)] = load;
-  return price;
-}
-
-// With coefficients not below 0 the shortage run never grows and the excess
-// run never shrinks (rounding is monotone), so the least price is the last of
-// the one, the first of the other, or 0, found by two binary searches.
+// The least price of `brigade` with one more task of any duration of the
+// instance. With coefficients not below 0 the shortage term never grows and
+// the excess term never shrinks as the duration grows (rounding is
+// monotone), so the least is the last shortage, the first excess, or 0,
+// found by two binary searches over the ascending durations.
 void Descent::PriceLowestWith(int brigade) {
   const std::size_t count = durations_.size();
   double& lowest = lowest_target_price_[At(brigade)];
-  if (shortage_coef_ < 0 || excess_coef_ < 0) {
-    const double* price = TargetPrices(brigade);
-    lowest = *std::min_element(price, price + count);
-    return;
-  }
   const BrigadeRule rule = rules_[At(brigade)];
   const std::int64_t load = p_.Load[At(brigade)];
   const auto first = durations_.begin();
@@ -318,7 +284,7 @@ void Descent::PriceLowestWith(int brigade) {
 }
 
 void Descent::PriceAllLowestWith() {
-  if (!price_targets_) return;
+  if (!use_bounds_) return;
   for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
 }
 
@@ -335,9 +301,7 @@ void Descent::AddTask(int brigade, int task) {
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
   } else {
-    const auto kind = std::lower_bound(durations_.begin(), durations_.end(), duration);
-    durations_of_[At(brigade)].push_back(
-        {duration, 1, static_cast<int>(kind - durations_.begin()), 0.0, 0});
+    durations_of_[At(brigade)].push_back({duration, 1, 0.0, 0});
   }
 }
 
@@ -361,7 +325,7 @@ bool Descent::MovePass(const std::atomic<bool>* stop) {
   if (!use_tables_) return ScanMovePass(stop);
   IndexTasks();
   PriceAllLowestWith();
-  if (price_targets_) {
+  if (use_bounds_) {
     for (int b = 0; b < p_.BrigadeCount; ++b) RefreshSide(b);
   }
   BuildMoveTable();
@@ -480,7 +444,7 @@ void Descent::ApplyMove(Step move, double best_total) {
   AddTask(to, task);
   PriceWithoutEach(from);
   PriceWithoutEach(to);
-  if (price_targets_) {
+  if (use_bounds_) {
     PriceLowestWith(from);
     PriceLowestWith(to);
     RefreshSide(from);

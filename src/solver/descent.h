@@ -37,11 +37,11 @@ class Descent {
   explicit Descent(TProblem& p, bool use_tables = true);
 
   // The memory that one engine's tables take for `brigades` brigades, about
-  // 10 N^2 bytes: a double per ordered pair and the trees of its maxima, plus
-  // at most kMaxPricedDurations doubles per brigade for the target prices.
+  // 11 N^2 bytes: a double per ordered pair, the trees of its maxima and a
+  // byte per pair that tells a bound from an exact gain.
   static std::size_t TableBytes(int brigades) {
     return GainTable::BytesFor(brigades) +
-           sizeof(double) * kMaxPricedDurations * static_cast<std::size_t>(brigades);
+           static_cast<std::size_t>(brigades) * static_cast<std::size_t>(brigades);
   }
 
   // Each returns false, leaving a consistent but unfinished state, as soon
@@ -51,9 +51,6 @@ class Descent {
   bool LocalSearch(const std::atomic<bool>* stop = nullptr);
 
  private:
-  // Instances with more distinct task durations price each target on the fly.
-  static constexpr std::size_t kMaxPricedDurations = 1024;
-
   // Not a character type, so that storing a flag does not make the compiler
   // reload every vector the pricing loops read.
   enum class CellValue : std::uint8_t { kExact, kBound };
@@ -66,7 +63,6 @@ class Descent {
   struct DurationCount {
     int duration;
     int count;
-    int kind;              // index of the duration in durations_
     double price_without;  // the brigade's price with one task of this duration less
     std::uint64_t seen;    // the last search for a first candidate that opened it
   };
@@ -95,7 +91,6 @@ class Descent {
   void PriceWithoutEach(int brigade);
   double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
   double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
-  const double* TargetPrices(int brigade) const;
   void PriceLowestWith(int brigade);
   void PriceAllLowestWith();
 
@@ -134,13 +129,9 @@ class Descent {
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<int> durations_;  // the distinct task durations, ascending
-  // A cache (see TargetPrices): row b holds brigade b's price with one more
-  // task of each duration of durations_, for the load priced_load_[b]. All
-  // of this is kept only when durations_ has at most kMaxPricedDurations
-  // entries; otherwise every cell is priced exactly on the fly.
-  mutable std::vector<double> target_price_;
-  mutable std::vector<std::int64_t> priced_load_;
-  bool price_targets_ = false;
+  // With ShortageCoef and ExcessCoef not below 0 the move table holds bounds
+  // (Bound) until a cell reaches its top; otherwise every cell is exact.
+  bool use_bounds_ = false;
   std::vector<double> lowest_target_price_;   // per brigade, with one more task
   std::vector<double> lowest_price_without_;  // per brigade, over its kinds
   // Per cell of the move table: kBound while it holds only an upper bound of
