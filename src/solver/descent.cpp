@@ -478,10 +478,13 @@ void Descent::ApplySwap(Step swap, double best_total) {
 }
 
 // A move out of or into brigades a and b changes with them; no other does.
+// REQUIRES: a is the source and b the target of the move.
+// A source still over its time after the move was over it before: every cell
+// of its column, however priced, was kNoGain and stays so.
 void Descent::RepriceMoveRows(int a, int b) {
   PriceMoveRow(a);
   PriceMoveRow(b);
-  PriceMoveColumn(a, b);
+  if (!Over(a)) PriceMoveColumn(a, b);
   PriceMoveColumn(b, a);
 }
 

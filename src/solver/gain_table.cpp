@@ -66,10 +66,9 @@ void GainTable::SettleTree(int x) {
   RaiseTop(x);
 }
 
-void GainTable::Change(int x, int y, double gain) {
+void GainTable::ChangeCell(int x, int y, double gain) {
   double& cell = cells_[CellIndex(x, y)];
   const double old = cell;
-  if (old == gain) return;
   cell = gain;
   double* node = &row_nodes_[RowBase(x)];
   int k = leaves_ + y / kBlock;

@@ -64,7 +64,9 @@ class GainTable {
     SettleTree(x);
   }
   // Sets a cell and keeps the maxima of its row and of the table.
-  void Change(int x, int y, double gain);
+  void Change(int x, int y, double gain) {
+    if (cells_[CellIndex(x, y)] != gain) ChangeCell(x, y, gain);
+  }
 
   // Calls visit(y) for the cells of row x, in ascending y, whose gain g has
   // reaches(g), until visit returns true; returns whether it did. `reaches`
@@ -84,6 +86,8 @@ class GainTable {
     return static_cast<std::size_t>(x) * 2 * static_cast<std::size_t>(leaves_);
   }
   double BlockMax(int x, int block) const;
+  // Change for a cell whose gain differs.
+  void ChangeCell(int x, int y, double gain);
   // Rebuilds the inner nodes of row x's tree from its leaves.
   void SettleTree(int x);
   void RaiseTop(int x);
