@@ -11,6 +11,11 @@
 // rounding TotalPenalty - gain never grows as the gain grows, a pair can hold
 // a candidate reaching that total only when its own largest gain reaches it,
 // and only such pairs are opened to find the first candidate in scan order.
+// With both coefficients not below 0, a move pair is given only an upper
+// bound of its gain, from two per-brigade least prices, whenever it is
+// priced, and exactly only when it holds the top of the table: the top is then
+// exact, and the search for the first candidate prices every candidate it
+// opens, so a bound can make it open more pairs but never take another step.
 // Every gain and total is computed with the same operations in the same order
 // as a full scan does, so the chosen steps, and with them all results, are
 // the same to the last bit.
