@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "platform/errors.h"
 
@@ -9,6 +10,8 @@ namespace brigades {
 namespace {
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -29,6 +32,16 @@ Descent::Descent(TProblem& p, bool use_tables)
   }
   tasks_of_.resize(At(p.BrigadeCount));
   durations_of_.resize(At(p.BrigadeCount));
+  durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
+  std::sort(durations_.begin(), durations_.end());
+  durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
+  use_bounds_ = use_tables && shortage_coef_ >= 0 && excess_coef_ >= 0;
+  if (use_bounds_) {
+    lowest_target_price_.assign(At(p.BrigadeCount), kNoPrice);
+    lowest_price_without_.assign(At(p.BrigadeCount), kNoPrice);
+    sides_.resize(At(p.BrigadeCount));
+    loose_.assign(At(p.BrigadeCount) * At(p.BrigadeCount), CellValue::kExact);
+  }
 }
 
 double Descent::Price(int brigade, std::int64_t load) const {
@@ -69,16 +82,9 @@ bool Descent::BothWithoutPenalty(int x, int y) const {
   return p_.Penalty[At(x)] == 0 && p_.Penalty[At(y)] == 0;
 }
 
-// Tasks of equal duration on one brigade are alike as candidates. A task of
-// duration 0 is left out: its move keeps both loads, and the untruncated
-// price of an unchanged load is never below the truncated stored penalty.
-// The same sums as MoveGain, with the source's new price kept per duration.
-double Descent::MoveCell(int from, int to) const {
-  if (!MoveCanGain(from, to)) return kNoGain;
-  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
+inline bool Descent::Over(int brigade) const {
+  return p_.Load[At(brigade)] > rules_[At(brigade)].time;
 }
-
-bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(brigade)].time; }
 
 // Most pairs are settled without pricing a single task; the loop of
 // OpenMoveCell would find no gain for them:
@@ -92,43 +98,123 @@ bool Descent::Over(int brigade) const { return p_.Load[At(brigade)] > rules_[At(
 //   the target's price is at least 0. The new pair is at least the old one.
 // Rounding is monotone, so the double sums keep both inequalities.
 // REQUIRES (for the second): ShortageCoef >= 0.
-bool Descent::MoveCanGain(int from, int to) const {
+inline bool Descent::MoveCanGain(int from, int to) const {
   if (to == from || Over(to)) return false;
   if (p_.Penalty[At(to)] != 0) return true;
   return Over(from) && p_.Penalty[At(from)] != 0;
 }
 
+// Tasks of equal duration on one brigade are alike as candidates. A task of
+// duration 0 is left out: its move keeps both loads, and the untruncated
+// price of an unchanged load is never below the truncated stored penalty.
+// The same sums as MoveGain, with the source's new price kept per duration.
+double Descent::MoveCell(int from, int to) const {
+  if (!MoveCanGain(from, to)) return kNoGain;
+  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
+}
+
 // A kind of duration 0 needs no exception: its new pair is the untruncated
 // price of both loads as they are, never below the truncated old pair.
+// Rounding old_pair - x never grows as x grows, so the largest gain is
+// old_pair less the smallest new pair, when that is below old_pair: the same
+// bits as the largest of the gains one by one, at one addition per kind.
 double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
                              int to) const {
-  const BrigadeRule rule = rules_[At(to)];
   const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
+  double lowest = std::numeric_limits<double>::infinity();
+  const BrigadeRule rule = rules_[At(to)];
   const std::int64_t load_to = p_.Load[At(to)];
-  double best = kNoGain;
   for (const DurationCount& d : kinds) {
     const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
-    const double gain = old_pair - new_pair;
-    best = new_pair < old_pair && gain > best ? gain : best;
+    lowest = new_pair < lowest ? new_pair : lowest;
   }
-  return best;
+  return lowest < old_pair ? old_pair - lowest : kNoGain;
 }
 
 // Row `from` of the move table: the moves out of `from` into every brigade.
+// With the target prices at hand every cell gets only Bound, flagged
+// loose, as in PriceMoveColumn.
 void Descent::PriceMoveRow(int from) {
-  const std::vector<DurationCount>& kinds = durations_of_[At(from)];
-  const std::int64_t penalty_from = p_.Penalty[At(from)];
+  if (!use_bounds_) {
+    const std::vector<DurationCount>& kinds = durations_of_[At(from)];
+    const std::int64_t penalty_from = p_.Penalty[At(from)];
+    table_.FillRow(from, [&](int to) {
+      return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+    });
+    return;
+  }
+  CellValue* loose = &loose_[At(from) * At(p_.BrigadeCount)];
+  const MoveSide source = sides_[At(from)];
   table_.FillRow(from, [&](int to) {
-    return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
+    const MoveSide& target = sides_[At(to)];
+    const double bound = to != from && CanGain(source, target) ? Bound(source, target) : kNoGain;
+    loose[to] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
+    return bound;
   });
 }
 
-// Column `to` of the move table, but for the rows `to` and `skip`.
+// Column `to` of the move table, but for the rows `to` and `skip`. With the
+// target prices at hand a cell gets only Bound, flagged loose: most
+// such cells never reach the top of the table before their row is priced
+// again, and SettledMoveBest prices exactly those that do.
 void Descent::PriceMoveColumn(int to, int skip) {
   const bool receives = !Over(to);
+  if (!use_bounds_) {
+    for (int from = 0; from < p_.BrigadeCount; ++from) {
+      if (from == to || from == skip) continue;
+      table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+    }
+    return;
+  }
+  const std::size_t n = At(p_.BrigadeCount);
+  const MoveSide target = sides_[At(to)];
   for (int from = 0; from < p_.BrigadeCount; ++from) {
     if (from == to || from == skip) continue;
-    table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
+    const MoveSide& source = sides_[At(from)];
+    const double bound = CanGain(source, target) ? Bound(source, target) : kNoGain;
+    table_.Change(from, to, bound);
+    loose_[At(from) * n + At(to)] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
+  }
+}
+
+// MoveCanGain for two different brigades, from their sides.
+bool Descent::CanGain(const MoveSide& source, const MoveSide& target) {
+  return target.receives && (target.penalty != 0 || source.feeds_any);
+}
+
+void Descent::RefreshSide(int brigade) {
+  const std::int64_t penalty = p_.Penalty[At(brigade)];
+  const bool over = Over(brigade);
+  sides_[At(brigade)] = {penalty, lowest_price_without_[At(brigade)],
+                         lowest_target_price_[At(brigade)], !over, over && penalty != 0};
+}
+
+// An upper bound of MoveCell for a pair that MoveCanGain admits,
+// exact when it is kNoGain: every new pair is at least the least price
+// without a task of `from` plus the least price of `to` with one more, as the
+// rounded sum is monotone in each term, and the rounded old_pair - x never
+// grows as x grows.
+double Descent::Bound(const MoveSide& source, const MoveSide& target) {
+  const double old_pair = static_cast<double>(source.penalty + target.penalty);
+  const double lowest = source.lowest_without + target.lowest_with;
+  return lowest < old_pair ? old_pair - lowest : kNoGain;
+}
+
+// The largest gain of the move table, exact: while a loose cell holds the
+// top, it is priced exactly. A bound is never below its cell's gain, so a
+// top that is exact is the largest gain.
+double Descent::SettledMoveBest() {
+  const std::size_t n = At(p_.BrigadeCount);
+  for (;;) {
+    const double best = table_.Best();
+    if (!use_bounds_ || best == kNoGain) return best;
+    int x = 0;
+    int y = 0;
+    table_.FindBest(x, y);
+    CellValue& loose = loose_[At(x) * n + At(y)];
+    if (loose == CellValue::kExact) return best;
+    loose = CellValue::kExact;
+    table_.Change(x, y, MoveCell(x, y));
   }
 }
 
@@ -156,8 +242,50 @@ void Descent::IndexTasks() {
 
 void Descent::PriceWithoutEach(int brigade) {
   const std::int64_t load = p_.Load[At(brigade)];
-  for (DurationCount& d : durations_of_[At(brigade)])
+  double lowest = kNoPrice;
+  for (DurationCount& d : durations_of_[At(brigade)]) {
     d.price_without = Price(brigade, load - d.duration);
+    lowest = std::min(lowest, d.price_without);
+  }
+  if (use_bounds_) lowest_price_without_[At(brigade)] = lowest;
+}
+
+// The two terms of PriceOf where the other is 0: below short_below the
+// excess term is 0, above the time the shortage term is dropped, in between
+// both are. Each keeps PriceOf's addition, so every price has its bits.
+double Descent::ShortagePrice(const BrigadeRule& rule, std::int64_t load) const {
+  return 0.0 + (rule.share - static_cast<double>(load)) * shortage_coef_;
+}
+
+double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
+  return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
+}
+
+// The least price of `brigade` with one more task of any duration of the
+// instance. With coefficients not below 0 the shortage term never grows and
+// the excess term never shrinks as the duration grows (rounding is
+// monotone), so the least is the last shortage, the first excess, or 0,
+// found by two binary searches over the ascending durations.
+void Descent::PriceLowestWith(int brigade) {
+  const std::size_t count = durations_.size();
+  double& lowest = lowest_target_price_[At(brigade)];
+  const BrigadeRule rule = rules_[At(brigade)];
+  const std::int64_t load = p_.Load[At(brigade)];
+  const auto first = durations_.begin();
+  const auto shortage_end = At(
+      static_cast<int>(std::lower_bound(first, durations_.end(), rule.short_below - load) - first));
+  const auto excess_begin =
+      At(static_cast<int>(std::upper_bound(first, durations_.end(), rule.time - load) - first));
+  lowest = kNoPrice;
+  if (shortage_end > 0) lowest = ShortagePrice(rule, load + durations_[shortage_end - 1]);
+  if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
+  if (excess_begin < count)
+    lowest = std::min(lowest, ExcessPrice(rule, load + durations_[excess_begin]));
+}
+
+void Descent::PriceAllLowestWith() {
+  if (!use_bounds_) return;
+  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
 }
 
 Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
@@ -196,10 +324,14 @@ bool Descent::LocalSearch(const std::atomic<bool>* stop) {
 bool Descent::MovePass(const std::atomic<bool>* stop) {
   if (!use_tables_) return ScanMovePass(stop);
   IndexTasks();
+  PriceAllLowestWith();
+  if (use_bounds_) {
+    for (int b = 0; b < p_.BrigadeCount; ++b) RefreshSide(b);
+  }
   BuildMoveTable();
   for (;;) {
     if (Stopped(stop)) return false;
-    const double best_total = p_.TotalPenalty - table_.Best();
+    const double best_total = p_.TotalPenalty - SettledMoveBest();
     if (!(best_total < p_.TotalPenalty)) return true;
     ApplyMove(FirstMoveReaching(best_total), best_total);
   }
@@ -312,6 +444,12 @@ void Descent::ApplyMove(Step move, double best_total) {
   AddTask(to, task);
   PriceWithoutEach(from);
   PriceWithoutEach(to);
+  if (use_bounds_) {
+    PriceLowestWith(from);
+    PriceLowestWith(to);
+    RefreshSide(from);
+    RefreshSide(to);
+  }
   RepriceMoveRows(from, to);
 }
 
@@ -340,10 +478,13 @@ void Descent::ApplySwap(Step swap, double best_total) {
 }
 
 // A move out of or into brigades a and b changes with them; no other does.
+// REQUIRES: a is the source and b the target of the move.
+// A source still over its time after the move was over it before: every cell
+// of its column, however priced, was kNoGain and stays so.
 void Descent::RepriceMoveRows(int a, int b) {
   PriceMoveRow(a);
   PriceMoveRow(b);
-  PriceMoveColumn(a, b);
+  if (!Over(a)) PriceMoveColumn(a, b);
   PriceMoveColumn(b, a);
 }
 

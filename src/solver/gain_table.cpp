@@ -66,10 +66,9 @@ void GainTable::SettleTree(int x) {
   RaiseTop(x);
 }
 
-void GainTable::Change(int x, int y, double gain) {
+void GainTable::ChangeCell(int x, int y, double gain) {
   double& cell = cells_[CellIndex(x, y)];
   const double old = cell;
-  if (old == gain) return;
   cell = gain;
   double* node = &row_nodes_[RowBase(x)];
   int k = leaves_ + y / kBlock;
@@ -90,6 +89,18 @@ void GainTable::Change(int x, int y, double gain) {
     node[k] = best;
   }
   RaiseTop(x);
+}
+
+void GainTable::FindBest(int& x, int& y) const {
+  const double best = top_[1];
+  int k = 1;
+  while (k < top_leaves_) k = top_[At(2 * k)] == best ? 2 * k : 2 * k + 1;
+  x = k - top_leaves_;
+  const double* node = &row_nodes_[RowBase(x)];
+  k = 1;
+  while (k < leaves_) k = node[2 * k] == best ? 2 * k : 2 * k + 1;
+  y = (k - leaves_) * kBlock;
+  while (Cell(x, y) != best) ++y;
 }
 
 void GainTable::RaiseTop(int x) {

@@ -37,6 +37,10 @@ class GainTable {
   // The largest gain in the table, or kNoGain.
   double Best() const { return top_[1]; }
 
+  // A cell that holds Best(), found by descending the trees.
+  // REQUIRES: Best() != kNoGain.
+  void FindBest(int& x, int& y) const;
+
   // Sets a cell without maintaining the maxima; SettleRow(x) must follow
   // before any maximum is read.
   void Put(int x, int y, double gain) { cells_[CellIndex(x, y)] = gain; }
@@ -60,7 +64,9 @@ class GainTable {
     SettleTree(x);
   }
   // Sets a cell and keeps the maxima of its row and of the table.
-  void Change(int x, int y, double gain);
+  void Change(int x, int y, double gain) {
+    if (cells_[CellIndex(x, y)] != gain) ChangeCell(x, y, gain);
+  }
 
   // Calls visit(y) for the cells of row x, in ascending y, whose gain g has
   // reaches(g), until visit returns true; returns whether it did. `reaches`
@@ -80,6 +86,8 @@ class GainTable {
     return static_cast<std::size_t>(x) * 2 * static_cast<std::size_t>(leaves_);
   }
   double BlockMax(int x, int block) const;
+  // Change for a cell whose gain differs.
+  void ChangeCell(int x, int y, double gain);
   // Rebuilds the inner nodes of row x's tree from its leaves.
   void SettleTree(int x);
   void RaiseTop(int x);

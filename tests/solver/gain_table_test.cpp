@@ -51,6 +51,13 @@ class PlainTable {
 
 void ExpectSameMaxima(const GainTable& table, PlainTable& plain, int brigades) {
   ASSERT_EQ(table.Best(), plain.Best());
+  if (table.Best() != kNoGain) {
+    int x = -1;
+    int y = -1;
+    table.FindBest(x, y);
+    ASSERT_TRUE(x >= 0 && x < brigades && y >= 0 && y < brigades) << x << ", " << y;
+    EXPECT_EQ(plain.At(x, y), plain.Best()) << "FindBest gave " << x << ", " << y;
+  }
   for (int x = 0; x < brigades; ++x) {
     ASSERT_EQ(table.RowBest(x), plain.RowBest(x)) << "row " << x;
     // The cells of at least 2.25, in ascending order, as FindInRow meets them.
