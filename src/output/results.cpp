@@ -34,40 +34,38 @@ struct BrigadeTasks {
   std::int64_t total = 0;
 };
 
-BrigadeTasks CollectTasks(const TProblem& p, std::span<const int> assign, int brigade) {
-  BrigadeTasks tasks;
+// Every brigade's tasks under `assign`, gathered in one pass over the tasks so
+// that a table of many brigades costs no more than its tasks.
+std::vector<BrigadeTasks> CollectTasks(const TProblem& p, std::span<const int> assign) {
+  std::vector<BrigadeTasks> tasks(static_cast<std::size_t>(p.BrigadeCount));
   for (int t = 0; t < p.TaskCount; ++t) {
-    if (assign[static_cast<std::size_t>(t)] != brigade) continue;
-    tasks.list += IntToStr(t + 1) + ",";
-    tasks.total += p.TaskTime[static_cast<std::size_t>(t)];
+    BrigadeTasks& brigade = tasks[static_cast<std::size_t>(assign[static_cast<std::size_t>(t)])];
+    if (!brigade.list.empty()) brigade.list += ',';
+    brigade.list += IntToStr(t + 1);
+    brigade.total += p.TaskTime[static_cast<std::size_t>(t)];
   }
-  if (!tasks.list.empty()) tasks.list.pop_back();
   return tasks;
 }
 
-// One brigade's row of the result table under `assign`, and its total time.
-std::vector<std::string> BrigadeRow(const TProblem& p, std::span<const int> assign, int brigade,
-                                    std::int64_t& total) {
+// One brigade's row of the result table.
+std::vector<std::string> BrigadeRow(const TProblem& p, int brigade, const BrigadeTasks& tasks) {
   const int time = p.BrigadeTime[static_cast<std::size_t>(brigade)];
-  const BrigadeTasks tasks = CollectTasks(p, assign, brigade);
-  total = tasks.total;
   return {IntToStr(brigade + 1), IntToStr(time), tasks.list, IntToStr(tasks.total)};
 }
 
 // Shows one brigade's row and bars; returns the row's texts.
-std::vector<std::string> ShowBrigade(const TProblem& p, MainWindow& window, int brigade) {
+std::vector<std::string> ShowBrigade(const TProblem& p, MainWindow& window, int brigade,
+                                     const BrigadeTasks& tasks) {
   StringGrid& grid = window.ResultGrid();
   grid.SetRowCount(grid.RowCount() + 1);
   const int row = brigade + 1;
-  const int time = p.BrigadeTime[static_cast<std::size_t>(brigade)];
-  std::int64_t total = 0;
-  std::vector<std::string> texts = BrigadeRow(p, p.BestAssign, brigade, total);
+  std::vector<std::string> texts = BrigadeRow(p, brigade, tasks);
   for (std::size_t col = 0; col < texts.size(); ++col) {
     grid.SetCell(static_cast<int>(col), row, texts[col]);
   }
   const double x = row;
-  window.Series(0).AddBar(x, time, "");
-  window.Series(1).AddBar(x, static_cast<double>(total), "");
+  window.Series(0).AddBar(x, p.BrigadeTime[static_cast<std::size_t>(brigade)], "");
+  window.Series(1).AddBar(x, static_cast<double>(tasks.total), "");
   return texts;
 }
 
@@ -77,7 +75,10 @@ std::vector<std::vector<std::string>> ShowResultTable(const TProblem& p, MainWin
   window.ResultGrid().SetRowCount(1);
   window.Series(0).Clear();
   window.Series(1).Clear();
-  for (int b = 0; b < p.BrigadeCount; ++b) table.push_back(ShowBrigade(p, window, b));
+  const std::vector<BrigadeTasks> tasks = CollectTasks(p, p.BestAssign);
+  for (int b = 0; b < p.BrigadeCount; ++b) {
+    table.push_back(ShowBrigade(p, window, b, tasks[static_cast<std::size_t>(b)]));
+  }
   window.ResultGrid().SetFixedRows(1);
   return table;
 }
@@ -145,9 +146,9 @@ void ShowResults(const TProblem& p, MainWindow& window) { ShowResultTable(p, win
 std::vector<std::vector<std::string>> ResultTableOf(const TProblem& p,
                                                     std::span<const int> assign) {
   std::vector<std::vector<std::string>> table{ResultHeader()};
+  const std::vector<BrigadeTasks> tasks = CollectTasks(p, assign);
   for (int b = 0; b < p.BrigadeCount; ++b) {
-    std::int64_t total = 0;
-    table.push_back(BrigadeRow(p, assign, b, total));
+    table.push_back(BrigadeRow(p, b, tasks[static_cast<std::size_t>(b)]));
   }
   return table;
 }

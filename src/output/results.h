@@ -67,12 +67,14 @@ SolveResult Button1Click(TProblem& p, MainWindow& window, FileSystem& files, Ran
 
 // Fills the result grid and both chart series from BestAssign: one row and one
 // pair of bars per brigade, then the header row fixed again.
-// REQUIRES: BestAssign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount.
+// REQUIRES: BestAssign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount;
+// every entry of BestAssign is a brigade index.
 void ShowResults(const TProblem& p, MainWindow& window);
 
 // The result table of the plan `assign` (the brigade of every task), as
 // ShowResults shows it for BestAssign, with the header row; shows nothing.
-// REQUIRES: assign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount.
+// REQUIRES: assign and TaskTime hold TaskCount entries, BrigadeTime BrigadeCount;
+// every entry of assign is a brigade index.
 std::vector<std::vector<std::string>> ResultTableOf(const TProblem& p, std::span<const int> assign);
 
 // Keeps at most n characters after the first ","; cuts, never rounds, never
