@@ -71,6 +71,17 @@ class MainWindowTest : public FormFixture {
   BarChart& Chart() { return Control<BarChart>("Chart1"); }
   bool SolveEnabled() { return Control<QPushButton>("Button1").isEnabled(); }
 
+  // A cancelled solve shows nothing, writes nothing and leaves "Найти решение"
+  // enabled, with no dialog left open.
+  void ExpectCancelledSolve() {
+    EXPECT_TRUE(answerer_.boxes.empty());
+    EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+    EXPECT_EQ(Chart().Set(1)->count(), 0);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
+    EXPECT_TRUE(SolveEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+
   // Opens a page the way the user does; no command ever does it.
   void ShowPage(const char* name) {
     Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(name));
@@ -242,12 +253,7 @@ TEST_F(MainWindowTest, CancellingTheProgressDialogStopsTheSolveWithoutResults) {
   ASSERT_EQ(answerer_.progress_dialogs.size(), 1u);
   EXPECT_EQ(answerer_.progress_dialogs[0].label, "Поиск решения…");
   EXPECT_EQ(answerer_.progress_dialogs[0].cancel_text, "Отмена");
-  EXPECT_TRUE(answerer_.boxes.empty());
-  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
-  EXPECT_EQ(Chart().Set(1)->count(), 0);
-  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
-  EXPECT_TRUE(SolveEnabled());
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ExpectCancelledSolve();
 }
 
 TEST_F(MainWindowTest, SolveFinishesUnderTheProgressDialogWhenNotCancelled) {
@@ -393,12 +399,7 @@ TEST_F(MainWindowSearchTest, CancelDuringTheSearchLeavesNoResultAndSolveEnabled)
   Click("Button1");
   EXPECT_TRUE(stopped);
   ASSERT_EQ(answerer_.progress_dialogs.size(), 1u);
-  EXPECT_TRUE(answerer_.boxes.empty());
-  EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
-  EXPECT_EQ(Chart().Set(1)->count(), 0);
-  EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
-  EXPECT_TRUE(SolveEnabled());
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ExpectCancelledSolve();
 
   // "Найти решение" works again at once.
   SearchAfter([](const SearchProgress&) {});
