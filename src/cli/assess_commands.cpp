@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/cli.h"
+#include "cli/console_text.h"
 #include "output/assessment.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
@@ -17,18 +18,8 @@ constexpr char kTimeLimitFlag[] = "--time-limit";
 // A day: far beyond any useful search, and its milliseconds fit an int.
 constexpr double kLongestTimeLimit = 86400;
 
-void PrintRows(const Table& table, std::ostream& out) {
-  for (const std::vector<std::string>& row : table) {
-    for (std::size_t col = 0; col < row.size(); ++col) {
-      if (col > 0) out << '\t';
-      out << row[col];
-    }
-    out << '\n';
-  }
-}
-
 void PrintVerdict(const Assessment& assessment, std::ostream& out) {
-  PrintRows(assessment.table, out);
+  PrintTable(assessment.table, out);
   out << '\n'
       << assessment.penalty_text << '\n'
       << assessment.bound_text << '\n'
@@ -67,7 +58,7 @@ int Improve(const ImproveArgs& args, const TProblem& p, std::ostream& out, std::
     err << error.what() << '\n';
     return kExitRejected;
   }
-  PrintRows(improvement.result_table, out);
+  PrintTable(improvement.result_table, out);
   out << '\n' << improvement.summary << "\n\n";
   PrintVerdict(improvement.assessment, out);
   out << improvement.outcome_text << '\n';

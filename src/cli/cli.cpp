@@ -1,6 +1,5 @@
 #include "cli/cli.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <istream>
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "cli/assess_commands.h"
+#include "cli/console_text.h"
 #include "cli/console_window.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
@@ -83,12 +83,6 @@ constexpr char kUsage[] =
     "Использование: brigades-cli generate N [--seed S] | brigades-cli solve [--assess] "
     "[--threads N] | brigades-cli improve [--time-limit S] | brigades-cli --help";
 
-// A box's text takes exactly one line on the console.
-void PrintLine(std::ostream& stream, std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  stream << text << '\n';
-}
-
 int UsageError(std::ostream& err, const std::string& reason) {
   PrintLine(err, "Неверные аргументы: " + reason + ".");
   PrintLine(err, kUsage);
@@ -138,16 +132,6 @@ std::optional<std::string> ParseSolveArgs(const std::vector<std::string>& args, 
 
 bool Interrupted(const Session& session) {
   return session.interrupted != nullptr && session.interrupted->load();
-}
-
-void PrintTable(const std::vector<std::vector<std::string>>& table, std::ostream& out) {
-  for (const std::vector<std::string>& row : table) {
-    for (std::size_t col = 0; col < row.size(); ++col) {
-      if (col > 0) out << '\t';
-      out << row[col];
-    }
-    out << '\n';
-  }
 }
 
 // A message about one of the files, with its name in front.
