@@ -1,6 +1,7 @@
 #include "solver/descent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -15,6 +16,23 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
+// Every penalty and price that a key is made of lies in [0, x] for the x
+// below: a load never exceeds all tasks and one more, and a shortage never
+// exceeds the time. With u = 2^-53, a key sum and the pair's own sums then
+// differ by at most about 10 u x; the margin is 32 u x.
+double KeyMargin(const TProblem& p, double shortage_coef, double excess_coef) {
+  double tasks = 0;
+  double longest_task = 0;
+  for (int time : p.TaskTime) {
+    tasks += time;
+    longest_task = std::max(longest_task, static_cast<double>(time));
+  }
+  double longest_time = 0;
+  for (int time : p.BrigadeTime) longest_time = std::max(longest_time, static_cast<double>(time));
+  const double largest = excess_coef * (tasks + longest_task) + shortage_coef * longest_time + 1;
+  return 16 * std::numeric_limits<double>::epsilon() * largest;
 }
 
 }  // namespace
@@ -35,12 +53,16 @@ Descent::Descent(TProblem& p, bool use_tables)
   durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
   std::sort(durations_.begin(), durations_.end());
   durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
-  use_bounds_ = use_tables && shortage_coef_ >= 0 && excess_coef_ >= 0;
-  if (use_bounds_) {
-    lowest_target_price_.assign(At(p.BrigadeCount), kNoPrice);
+  rank_moves_ = use_tables && shortage_coef_ >= 0 && excess_coef_ >= 0;
+  if (rank_moves_) {
+    lowest_price_with_.assign(At(p.BrigadeCount), kNoPrice);
     lowest_price_without_.assign(At(p.BrigadeCount), kNoPrice);
-    sides_.resize(At(p.BrigadeCount));
-    loose_.assign(At(p.BrigadeCount) * At(p.BrigadeCount), CellValue::kExact);
+    reaching_mark_.assign(At(p.BrigadeCount), 0);
+    reaching_first_.assign(At(p.BrigadeCount), 0);
+    sources_.Reset(p.BrigadeCount);
+    short_targets_.Reset(p.BrigadeCount);
+    band_targets_.Reset(p.BrigadeCount);
+    key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
   }
 }
 
@@ -86,136 +108,23 @@ inline bool Descent::Over(int brigade) const {
   return p_.Load[At(brigade)] > rules_[At(brigade)].time;
 }
 
-// Most pairs are settled without pricing a single task; the loop of
-// OpenMoveCell would find no gain for them:
-// - A target over its time: its excess grows by duration * ExcessCoef, while
-//   the source loses at most that much excess (an integer excess is dropped
-//   exactly and the source ends at or above 0) or, not over its time, loses
-//   no penalty at all (below).
-// - A source not over its time and a target with stored penalty 0: taking a
-//   task away only lowers the load, so the source's untruncated price without
-//   it is at least its price now and at least its truncated stored penalty;
-//   the target's price is at least 0. The new pair is at least the old one.
-// Rounding is monotone, so the double sums keep both inequalities.
-// REQUIRES (for the second): ShortageCoef >= 0.
-inline bool Descent::MoveCanGain(int from, int to) const {
-  if (to == from || Over(to)) return false;
-  if (p_.Penalty[At(to)] != 0) return true;
-  return Over(from) && p_.Penalty[At(from)] != 0;
-}
-
-// Tasks of equal duration on one brigade are alike as candidates. A task of
-// duration 0 is left out: its move keeps both loads, and the untruncated
-// price of an unchanged load is never below the truncated stored penalty.
-// The same sums as MoveGain, with the source's new price kept per duration.
-double Descent::MoveCell(int from, int to) const {
-  if (!MoveCanGain(from, to)) return kNoGain;
-  return OpenMoveCell(durations_of_[At(from)], p_.Penalty[At(from)], to);
-}
-
-// A kind of duration 0 needs no exception: its new pair is the untruncated
-// price of both loads as they are, never below the truncated old pair.
-// Rounding old_pair - x never grows as x grows, so the largest gain is
-// old_pair less the smallest new pair, when that is below old_pair: the same
-// bits as the largest of the gains one by one, at one addition per kind.
-double Descent::OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
-                             int to) const {
-  const double old_pair = static_cast<double>(penalty_from + p_.Penalty[At(to)]);
+// The largest gain of moving a task from `from` to `to`. Tasks of equal
+// duration on one brigade are alike as candidates, and a kind of duration 0
+// needs no exception: its new pair is the untruncated price of both loads as
+// they are, never below the truncated old pair. Rounding old_pair - x never
+// grows as x grows, so the largest gain is old_pair less the smallest new
+// pair, when that is below old_pair: the same bits as the largest of the
+// gains one by one, at one addition per kind.
+double Descent::MovePairGain(int from, int to) const {
+  const double old_pair = static_cast<double>(p_.Penalty[At(from)] + p_.Penalty[At(to)]);
   double lowest = std::numeric_limits<double>::infinity();
   const BrigadeRule rule = rules_[At(to)];
   const std::int64_t load_to = p_.Load[At(to)];
-  for (const DurationCount& d : kinds) {
+  for (const DurationCount& d : durations_of_[At(from)]) {
     const double new_pair = d.price_without + PriceOf(rule, load_to + d.duration);
     lowest = new_pair < lowest ? new_pair : lowest;
   }
   return lowest < old_pair ? old_pair - lowest : kNoGain;
-}
-
-// Row `from` of the move table: the moves out of `from` into every brigade.
-// With the target prices at hand every cell gets only Bound, flagged
-// loose, as in PriceMoveColumn.
-void Descent::PriceMoveRow(int from) {
-  if (!use_bounds_) {
-    const std::vector<DurationCount>& kinds = durations_of_[At(from)];
-    const std::int64_t penalty_from = p_.Penalty[At(from)];
-    table_.FillRow(from, [&](int to) {
-      return MoveCanGain(from, to) ? OpenMoveCell(kinds, penalty_from, to) : kNoGain;
-    });
-    return;
-  }
-  CellValue* loose = &loose_[At(from) * At(p_.BrigadeCount)];
-  const MoveSide source = sides_[At(from)];
-  table_.FillRow(from, [&](int to) {
-    const MoveSide& target = sides_[At(to)];
-    const double bound = to != from && CanGain(source, target) ? Bound(source, target) : kNoGain;
-    loose[to] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
-    return bound;
-  });
-}
-
-// Column `to` of the move table, but for the rows `to` and `skip`. With the
-// target prices at hand a cell gets only Bound, flagged loose: most
-// such cells never reach the top of the table before their row is priced
-// again, and SettledMoveBest prices exactly those that do.
-void Descent::PriceMoveColumn(int to, int skip) {
-  const bool receives = !Over(to);
-  if (!use_bounds_) {
-    for (int from = 0; from < p_.BrigadeCount; ++from) {
-      if (from == to || from == skip) continue;
-      table_.Change(from, to, receives ? MoveCell(from, to) : kNoGain);
-    }
-    return;
-  }
-  const std::size_t n = At(p_.BrigadeCount);
-  const MoveSide target = sides_[At(to)];
-  for (int from = 0; from < p_.BrigadeCount; ++from) {
-    if (from == to || from == skip) continue;
-    const MoveSide& source = sides_[At(from)];
-    const double bound = CanGain(source, target) ? Bound(source, target) : kNoGain;
-    table_.Change(from, to, bound);
-    loose_[At(from) * n + At(to)] = bound != kNoGain ? CellValue::kBound : CellValue::kExact;
-  }
-}
-
-// MoveCanGain for two different brigades, from their sides.
-bool Descent::CanGain(const MoveSide& source, const MoveSide& target) {
-  return target.receives && (target.penalty != 0 || source.feeds_any);
-}
-
-void Descent::RefreshSide(int brigade) {
-  const std::int64_t penalty = p_.Penalty[At(brigade)];
-  const bool over = Over(brigade);
-  sides_[At(brigade)] = {penalty, lowest_price_without_[At(brigade)],
-                         lowest_target_price_[At(brigade)], !over, over && penalty != 0};
-}
-
-// An upper bound of MoveCell for a pair that MoveCanGain admits,
-// exact when it is kNoGain: every new pair is at least the least price
-// without a task of `from` plus the least price of `to` with one more, as the
-// rounded sum is monotone in each term, and the rounded old_pair - x never
-// grows as x grows.
-double Descent::Bound(const MoveSide& source, const MoveSide& target) {
-  const double old_pair = static_cast<double>(source.penalty + target.penalty);
-  const double lowest = source.lowest_without + target.lowest_with;
-  return lowest < old_pair ? old_pair - lowest : kNoGain;
-}
-
-// The largest gain of the move table, exact: while a loose cell holds the
-// top, it is priced exactly. A bound is never below its cell's gain, so a
-// top that is exact is the largest gain.
-double Descent::SettledMoveBest() {
-  const std::size_t n = At(p_.BrigadeCount);
-  for (;;) {
-    const double best = table_.Best();
-    if (!use_bounds_ || best == kNoGain) return best;
-    int x = 0;
-    int y = 0;
-    table_.FindBest(x, y);
-    CellValue& loose = loose_[At(x) * n + At(y)];
-    if (loose == CellValue::kExact) return best;
-    loose = CellValue::kExact;
-    table_.Change(x, y, MoveCell(x, y));
-  }
 }
 
 // Swapping equal durations keeps both loads and is left out for the same
@@ -247,7 +156,7 @@ void Descent::PriceWithoutEach(int brigade) {
     d.price_without = Price(brigade, load - d.duration);
     lowest = std::min(lowest, d.price_without);
   }
-  if (use_bounds_) lowest_price_without_[At(brigade)] = lowest;
+  if (rank_moves_) lowest_price_without_[At(brigade)] = lowest;
 }
 
 // The two terms of PriceOf where the other is 0: below short_below the
@@ -268,7 +177,7 @@ double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
 // found by two binary searches over the ascending durations.
 void Descent::PriceLowestWith(int brigade) {
   const std::size_t count = durations_.size();
-  double& lowest = lowest_target_price_[At(brigade)];
+  double& lowest = lowest_price_with_[At(brigade)];
   const BrigadeRule rule = rules_[At(brigade)];
   const std::int64_t load = p_.Load[At(brigade)];
   const auto first = durations_.begin();
@@ -281,11 +190,6 @@ void Descent::PriceLowestWith(int brigade) {
   if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
   if (excess_begin < count)
     lowest = std::min(lowest, ExcessPrice(rule, load + durations_[excess_begin]));
-}
-
-void Descent::PriceAllLowestWith() {
-  if (!use_bounds_) return;
-  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
 }
 
 Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
@@ -322,18 +226,16 @@ bool Descent::LocalSearch(const std::atomic<bool>* stop) {
 }
 
 bool Descent::MovePass(const std::atomic<bool>* stop) {
-  if (!use_tables_) return ScanMovePass(stop);
+  if (!rank_moves_) return ScanMovePass(stop);
   IndexTasks();
-  PriceAllLowestWith();
-  if (use_bounds_) {
-    for (int b = 0; b < p_.BrigadeCount; ++b) RefreshSide(b);
-  }
-  BuildMoveTable();
+  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
+  RankAll();
   for (;;) {
     if (Stopped(stop)) return false;
-    const double best_total = p_.TotalPenalty - SettledMoveBest();
-    if (!(best_total < p_.TotalPenalty)) return true;
-    ApplyMove(FirstMoveReaching(best_total), best_total);
+    Step move{};
+    double best_total = 0;
+    if (!BestMove(move, best_total)) return true;
+    ApplyMove(move, best_total);
   }
 }
 
@@ -347,11 +249,6 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
     if (!(best_total < p_.TotalPenalty)) return true;
     ApplySwap(FirstSwapReaching(best_total), best_total);
   }
-}
-
-void Descent::BuildMoveTable() {
-  table_.Resize(p_.BrigadeCount);
-  for (int x = 0; x < p_.BrigadeCount; ++x) PriceMoveRow(x);
 }
 
 void Descent::BuildSwapTable() {
@@ -368,27 +265,132 @@ void Descent::BuildSwapTable() {
   for (int x = 0; x < n; ++x) table_.SettleRow(x);
 }
 
+// The largest gain of a move out of `brigade` is at most this plus the
+// target key of the target; -infinity for a brigade without tasks.
+double Descent::SourceKey(int brigade) const {
+  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_without_[At(brigade)];
+}
+
+double Descent::TargetKey(int brigade) const {
+  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_with_[At(brigade)];
+}
+
+// Pairs left out of the walk, as a full scan would find no gain for them:
+// - A target over its time: its excess grows by duration * ExcessCoef, while
+//   the source loses at most that much excess (an integer excess is dropped
+//   exactly and the source ends at or above 0) or, not over its time, loses
+//   no penalty at all (below).
+// - A source not over its time and a target with stored penalty 0: taking a
+//   task away only lowers the load, so the source's untruncated price without
+//   it is at least its price now and at least its truncated stored penalty;
+//   the target's price is at least 0. The new pair is at least the old one.
+// Rounding is monotone, so the double sums keep both inequalities.
+KeyOrder* Descent::TargetOrderOf(int brigade) {
+  if (Over(brigade)) return nullptr;
+  return p_.Penalty[At(brigade)] != 0 ? &short_targets_ : &band_targets_;
+}
+
+void Descent::RankAll() {
+  ranking_.clear();
+  for (int b = 0; b < p_.BrigadeCount; ++b) {
+    if (!durations_of_[At(b)].empty()) ranking_.push_back({SourceKey(b), b});
+  }
+  sources_.Assign(ranking_);
+  for (KeyOrder* targets : {&short_targets_, &band_targets_}) {
+    ranking_.clear();
+    for (int b = 0; b < p_.BrigadeCount; ++b) {
+      if (TargetOrderOf(b) == targets) ranking_.push_back({TargetKey(b), b});
+    }
+    targets->Assign(ranking_);
+  }
+}
+
+// After a step has changed the brigade's load and penalty.
+void Descent::Rerank(int brigade) {
+  sources_.Erase(brigade);
+  short_targets_.Erase(brigade);
+  band_targets_.Erase(brigade);
+  if (!durations_of_[At(brigade)].empty()) sources_.Insert(brigade, SourceKey(brigade));
+  if (KeyOrder* targets = TargetOrderOf(brigade)) targets->Insert(brigade, TargetKey(brigade));
+}
+
+// Not below the largest gain of any move between the two brigades: the gain
+// is old_pair - (price without + price with), rounded; the keys split the
+// same terms differently, and the margin covers what rounding can make of
+// the difference.
+double Descent::KeySumBound(double source_key, double target_key) const {
+  return (source_key + target_key) + key_margin_;
+}
+
+// Walks the pairs from the largest key sums down and prices those whose
+// bound can still reach `limit`, the lowest total found so far, recording in
+// reaching_ each pair that lowered or met it. Keys are ordered, so the first
+// pair out of reach ends its walk, and the first source out of reach with
+// the best target of all ends the search.
+bool Descent::BestMove(Step& move, double& best_total) {
+  const double total = p_.TotalPenalty;
+  double limit = std::nextafter(total, -kNoPrice);  // a step must lower the total
+  reaching_.clear();
+  double best_target = -kNoPrice;
+  if (!short_targets_.empty()) best_target = short_targets_.TopKey();
+  if (!band_targets_.empty()) best_target = std::max(best_target, band_targets_.TopKey());
+  for (const KeyOrder::Entry& source : sources_.entries()) {
+    if (!(total - KeySumBound(source.key, best_target) <= limit)) break;
+    WalkTargets(source.brigade, source.key, short_targets_, limit);
+    if (Over(source.brigade) && p_.Penalty[At(source.brigade)] != 0) {
+      WalkTargets(source.brigade, source.key, band_targets_, limit);
+    }
+  }
+  if (reaching_.empty()) return false;
+  best_total = limit;
+  move = FirstMoveAmongReaching(best_total);
+  return true;
+}
+
+void Descent::WalkTargets(int source, double source_key, const KeyOrder& targets, double& limit) {
+  const double total = p_.TotalPenalty;
+  for (const KeyOrder::Entry& target : targets.entries()) {
+    if (!(total - KeySumBound(source_key, target.key) <= limit)) return;
+    if (target.brigade == source) continue;
+    const double gain = MovePairGain(source, target.brigade);
+    if (gain == kNoGain) continue;
+    const double candidate = total - gain;
+    if (candidate <= limit) {
+      limit = candidate;
+      reaching_.push_back({source, target.brigade, gain});
+    }
+  }
+}
+
 // The scan takes the lowest task index, then the lowest target brigade, among
-// the moves whose total is best_total. Tasks are tried in index order; the
+// the moves whose total is best_total. Only pairs of reaching_ whose largest
+// gain reaches it can hold such a move. Tasks are tried in index order; the
 // first one with such a move holds the answer. Tasks of one brigade and one
 // duration share their moves, so each such kind is opened once.
-Descent::Step Descent::FirstMoveReaching(double best_total) {
+Descent::Step Descent::FirstMoveAmongReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double gain) { return total - gain == best_total; };
+  std::erase_if(reaching_, [&](const MovePair& pair) { return !reaches(pair.gain); });
+  std::sort(reaching_.begin(), reaching_.end(), [](const MovePair& a, const MovePair& b) {
+    return a.source < b.source || (a.source == b.source && a.target < b.target);
+  });
   ++search_;
+  for (std::size_t k = reaching_.size(); k-- > 0;) {
+    reaching_mark_[At(reaching_[k].source)] = search_;
+    reaching_first_[At(reaching_[k].source)] = k;
+  }
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int from = p_.Assign[At(i)];
-    if (!reaches(table_.RowBest(from))) continue;
+    if (reaching_mark_[At(from)] != search_) continue;
     DurationCount* kind = FindDuration(from, p_.TaskTime[At(i)]);
     if (kind->seen == search_) continue;
     kind->seen = search_;
-    int target = -1;
-    table_.FindInRow(from, reaches, [&](int to) {
-      if (to == from || !reaches(MoveGain(from, kind->duration, to))) return false;
-      target = to;
-      return true;
-    });
-    if (target >= 0) return {i, target};
+    for (std::size_t k = reaching_first_[At(from)];
+         k < reaching_.size() && reaching_[k].source == from; ++k) {
+      if (reaches(MoveGain(from, kind->duration, reaching_[k].target))) {
+        return {i, reaching_[k].target};
+      }
+    }
   }
   // The best gain belongs to some move, so the loop has returned it.
   throw EInternalError("Внутренняя ошибка поиска: не найден ход с наилучшей суммой штрафов");
@@ -439,18 +441,15 @@ void Descent::ApplyMove(Step move, double best_total) {
   p_.Penalty[At(from)] = static_cast<std::int64_t>(new_from);
   p_.Penalty[At(to)] = static_cast<std::int64_t>(new_to);
   p_.TotalPenalty = best_total;
-  if (!use_tables_) return;
+  if (!rank_moves_) return;
   RemoveTask(from, task);
   AddTask(to, task);
   PriceWithoutEach(from);
   PriceWithoutEach(to);
-  if (use_bounds_) {
-    PriceLowestWith(from);
-    PriceLowestWith(to);
-    RefreshSide(from);
-    RefreshSide(to);
-  }
-  RepriceMoveRows(from, to);
+  PriceLowestWith(from);
+  PriceLowestWith(to);
+  Rerank(from);
+  Rerank(to);
 }
 
 void Descent::ApplySwap(Step swap, double best_total) {
@@ -475,17 +474,6 @@ void Descent::ApplySwap(Step swap, double best_total) {
   AddTask(h, j);
   AddTask(l, i);
   RepriceSwapRows(h, l);
-}
-
-// A move out of or into brigades a and b changes with them; no other does.
-// REQUIRES: a is the source and b the target of the move.
-// A source still over its time after the move was over it before: every cell
-// of its column, however priced, was kNoGain and stays so.
-void Descent::RepriceMoveRows(int a, int b) {
-  PriceMoveRow(a);
-  PriceMoveRow(b);
-  if (!Over(a)) PriceMoveColumn(a, b);
-  PriceMoveColumn(b, a);
 }
 
 void Descent::RepriceSwapRows(int a, int b) {

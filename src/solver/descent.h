@@ -4,18 +4,22 @@
 // the one of lowest candidate total, the first in scan order among equals.
 // The candidate total is TotalPenalty - gain, gain being old pair - new pair,
 // and the gain depends on nothing but the loads and stored penalties of the
-// candidate's two brigades. So the engine keeps, for every ordered pair of
-// brigades, the largest gain of any candidate between them, and after a step
-// it re-prices only the pairs that touch the two brigades the step changed.
-// The best total of a scan is then TotalPenalty - (largest gain); since
-// rounding TotalPenalty - gain never grows as the gain grows, a pair can hold
-// a candidate reaching that total only when its own largest gain reaches it,
-// and only such pairs are opened to find the first candidate in scan order.
-// With both coefficients not below 0, a move pair is given only an upper
-// bound of its gain, from two per-brigade least prices, whenever it is
-// priced, and exactly only when it holds the top of the table: the top is then
-// exact, and the search for the first candidate prices every candidate it
-// opens, so a bound can make it open more pairs but never take another step.
+// candidate's two brigades; rounding TotalPenalty - gain never grows as the
+// gain grows, so only the pairs of brigades whose largest gain can reach the
+// best total need be opened to find the first candidate in scan order.
+//
+// Moves: the gain of moving a task from brigade s to brigade t is at most
+// (Penalty[s] - least price of s without one of its tasks) +
+// (Penalty[t] - least price of t with one more task), a source key plus a
+// target key. The engine keeps the brigades ordered by both keys and, for each
+// step, walks the pairs from the largest key sums down, pricing a pair exactly
+// only while its key sum, widened by a margin for rounding, can still reach
+// the best total found so far. A step changes two brigades, and only their
+// keys and places are renewed: O(log N) plus the pairs walked.
+// Swaps: the engine keeps, for every ordered pair of brigades, the largest
+// gain of any swap between them, and after a step it re-prices only the pairs
+// that touch the two brigades the step changed.
+//
 // Every gain and total is computed with the same operations in the same order
 // as a full scan does, so the chosen steps, and with them all results, are
 // the same to the last bit.
@@ -28,6 +32,7 @@
 
 #include "model/problem.h"
 #include "solver/gain_table.h"
+#include "solver/key_order.h"
 
 namespace brigades {
 
@@ -41,13 +46,9 @@ class Descent {
   // only pairs of brigades without penalty (slow; kept as a cross-check).
   explicit Descent(TProblem& p, bool use_tables = true);
 
-  // The memory that one engine's tables take for `brigades` brigades, about
-  // 11 N^2 bytes: a double per ordered pair, the trees of its maxima and a
-  // byte per pair that tells a bound from an exact gain.
-  static std::size_t TableBytes(int brigades) {
-    return GainTable::BytesFor(brigades) +
-           static_cast<std::size_t>(brigades) * static_cast<std::size_t>(brigades);
-  }
+  // The memory that one engine's swap table takes for `brigades` brigades,
+  // about 9 N^2 bytes: a double per ordered pair and the trees of its maxima.
+  static std::size_t TableBytes(int brigades) { return GainTable::BytesFor(brigades); }
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -56,10 +57,6 @@ class Descent {
   bool LocalSearch(const std::atomic<bool>* stop = nullptr);
 
  private:
-  // Not a character type, so that storing a flag does not make the compiler
-  // reload every vector the pricing loops read.
-  enum class CellValue : std::uint8_t { kExact, kBound };
-
   struct BrigadeRule {
     std::int64_t time;
     std::int64_t short_below;  // trunc(time * MinLoadShare)
@@ -75,6 +72,12 @@ class Descent {
     int first;   // task
     int second;  // target brigade of a move, second task of a swap
   };
+  // A pair of brigades whose largest move gain may reach the best total.
+  struct MovePair {
+    int source;
+    int target;
+    double gain;
+  };
 
   // CandidatePenalty, with the per-brigade products computed once.
   double Price(int brigade, std::int64_t load) const;
@@ -83,10 +86,7 @@ class Descent {
   double SwapGain(int x, std::int64_t out_of_x, int y, std::int64_t out_of_y) const;
   bool BothWithoutPenalty(int x, int y) const;
   bool Over(int brigade) const;
-  bool MoveCanGain(int from, int to) const;
-  double MoveCell(int from, int to) const;
-  double OpenMoveCell(const std::vector<DurationCount>& kinds, std::int64_t penalty_from,
-                      int to) const;
+  double MovePairGain(int from, int to) const;
   double SwapCell(int x, int y) const;
 
   void IndexTasks();
@@ -97,30 +97,20 @@ class Descent {
   double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
   double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
   void PriceLowestWith(int brigade);
-  void PriceAllLowestWith();
 
-  // What the move table's bounds read of a brigade, side by side; refreshed
-  // whenever its load or penalty changes while the move table is in use.
-  struct MoveSide {
-    std::int64_t penalty;
-    double lowest_without;  // the least price without one of its tasks
-    double lowest_with;     // the least price with one more task
-    bool receives;          // not over its time
-    bool feeds_any;         // over its time and with a penalty
-  };
-  static bool CanGain(const MoveSide& source, const MoveSide& target);
-  static double Bound(const MoveSide& source, const MoveSide& target);
-  void RefreshSide(int brigade);
-  double SettledMoveBest();
-  void PriceMoveRow(int from);
-  void PriceMoveColumn(int to, int skip);
-  void BuildMoveTable();
+  double SourceKey(int brigade) const;
+  double TargetKey(int brigade) const;
+  KeyOrder* TargetOrderOf(int brigade);
+  void RankAll();
+  void Rerank(int brigade);
+  double KeySumBound(double source_key, double target_key) const;
+  bool BestMove(Step& move, double& best_total);
+  void WalkTargets(int source, double source_key, const KeyOrder& targets, double& limit);
+  Step FirstMoveAmongReaching(double best_total);
   void BuildSwapTable();
-  Step FirstMoveReaching(double best_total);
   Step FirstSwapReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
-  void RepriceMoveRows(int a, int b);
   void RepriceSwapRows(int a, int b);
 
   bool ScanMovePass(const std::atomic<bool>* stop);
@@ -134,17 +124,24 @@ class Descent {
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<int> durations_;  // the distinct task durations, ascending
-  // With ShortageCoef and ExcessCoef not below 0 the move table holds bounds
-  // (Bound) until a cell reaches its top; otherwise every cell is exact.
-  bool use_bounds_ = false;
-  std::vector<double> lowest_target_price_;   // per brigade, with one more task
+  // The key sums bound the gains only with ShortageCoef and ExcessCoef not
+  // below 0; otherwise the move pass scans every candidate.
+  bool rank_moves_ = false;
+  std::vector<double> lowest_price_with_;     // per brigade, with one more task
   std::vector<double> lowest_price_without_;  // per brigade, over its kinds
-  // Per cell of the move table: kBound while it holds only an upper bound of
-  // its gain (Bound), set by row and column pricing, cleared when the cell
-  // is priced exactly.
-  std::vector<CellValue> loose_;
-  std::vector<MoveSide> sides_;
-  std::uint64_t search_ = 0;  // numbers the searches for a first candidate
+  // Above any rounding error of a key sum against the pair's own sums.
+  double key_margin_ = 0.0;
+  // Brigades with tasks, by source key; brigades not over their time, by
+  // target key, apart by their stored penalty: a target with penalty 0 gains
+  // only from a source over its time with a penalty (MovePairGain).
+  KeyOrder sources_;
+  KeyOrder short_targets_;
+  KeyOrder band_targets_;
+  std::vector<KeyOrder::Entry> ranking_;      // scratch for RankAll
+  std::vector<MovePair> reaching_;            // the pairs walked by BestMove
+  std::vector<std::uint64_t> reaching_mark_;  // per brigade: search_ when a source of reaching_
+  std::vector<std::size_t> reaching_first_;   // per brigade: its first pair in reaching_
+  std::uint64_t search_ = 0;                  // numbers the searches for a first candidate
   GainTable table_;
 };
 
