@@ -14,6 +14,8 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
+constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
+
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
@@ -37,11 +39,8 @@ double KeyMargin(const TProblem& p, double shortage_coef, double excess_coef) {
 
 }  // namespace
 
-Descent::Descent(TProblem& p, bool use_tables)
-    : p_(p),
-      use_tables_(use_tables),
-      shortage_coef_(static_cast<double>(p.ShortageCoef)),
-      excess_coef_(p.ExcessCoef) {
+Descent::Descent(TProblem& p, bool fast)
+    : p_(p), shortage_coef_(static_cast<double>(p.ShortageCoef)), excess_coef_(p.ExcessCoef) {
   rules_.reserve(At(p.BrigadeCount));
   for (int b = 0; b < p.BrigadeCount; ++b) {
     const std::int64_t time = p.BrigadeTime[At(b)];
@@ -53,16 +52,28 @@ Descent::Descent(TProblem& p, bool use_tables)
   durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
   std::sort(durations_.begin(), durations_.end());
   durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
-  rank_moves_ = use_tables && shortage_coef_ >= 0 && excess_coef_ >= 0;
-  if (rank_moves_) {
-    lowest_price_with_.assign(At(p.BrigadeCount), kNoPrice);
-    lowest_price_without_.assign(At(p.BrigadeCount), kNoPrice);
-    reaching_mark_.assign(At(p.BrigadeCount), 0);
-    reaching_first_.assign(At(p.BrigadeCount), 0);
-    sources_.Reset(p.BrigadeCount);
-    short_targets_.Reset(p.BrigadeCount);
-    band_targets_.Reset(p.BrigadeCount);
+  ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
+  if (ranked_) {
+    const int n = p.BrigadeCount;
+    lowest_price_with_.assign(At(n), kNoPrice);
+    lowest_price_without_.assign(At(n), kNoPrice);
+    lowest_price_swapped_.assign(At(n), kNoPrice);
+    reaching_mark_.assign(At(n), 0);
+    reaching_first_.assign(At(n), 0);
+    for (KeyOrder* order : {&sources_, &short_targets_, &band_targets_, &penalized_, &free_}) {
+      order->Reset(n);
+    }
     key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
+    state_.assign(At(n), 0);
+    // N^2 slots up to 2^16 (1.5 MB), rounded up to a power of two.
+    const std::size_t wanted = std::min(At(n) * At(n), kMostRememberedGains);
+    std::size_t slots = 1;
+    remembered_shift_ = 64;
+    while (slots < wanted) {
+      slots *= 2;
+      --remembered_shift_;
+    }
+    remembered_.assign(slots, {0, 0, 0.0});
   }
 }
 
@@ -127,6 +138,21 @@ double Descent::MovePairGain(int from, int to) const {
   return lowest < old_pair ? old_pair - lowest : kNoGain;
 }
 
+double Descent::RememberedMovePairGain(int from, int to) {
+  const std::uint64_t pair = static_cast<std::uint64_t>(from) * At(p_.BrigadeCount) + At(to);
+  // Fibonacci hashing: the top bits of the product spread neighbouring pairs.
+  const std::uint64_t slot =
+      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
+  RememberedGain& entry = remembered_[slot];
+  if (entry.from_state != state_[At(from)] || entry.to_state != state_[At(to)]) {
+    entry = {state_[At(from)], state_[At(to)], MovePairGain(from, to)};
+  }
+  return entry.gain;
+}
+
+// After the brigade's load has changed, or at the start of a pass.
+void Descent::Renew(int brigade) { state_[At(brigade)] = ++states_; }
+
 // Swapping equal durations keeps both loads and is left out for the same
 // reason as moving a duration of 0.
 double Descent::SwapCell(int x, int y) const {
@@ -146,7 +172,6 @@ void Descent::IndexTasks() {
   for (auto& tasks : tasks_of_) tasks.clear();
   for (auto& durations : durations_of_) durations.clear();
   for (int t = 0; t < p_.TaskCount; ++t) AddTask(p_.Assign[At(t)], t);
-  for (int b = 0; b < p_.BrigadeCount; ++b) PriceWithoutEach(b);
 }
 
 void Descent::PriceWithoutEach(int brigade) {
@@ -156,7 +181,7 @@ void Descent::PriceWithoutEach(int brigade) {
     d.price_without = Price(brigade, load - d.duration);
     lowest = std::min(lowest, d.price_without);
   }
-  if (rank_moves_) lowest_price_without_[At(brigade)] = lowest;
+  lowest_price_without_[At(brigade)] = lowest;
 }
 
 // The two terms of PriceOf where the other is 0: below short_below the
@@ -170,26 +195,42 @@ double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
   return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
 }
 
-// The least price of `brigade` with one more task of any duration of the
+// The least price of a brigade at `load` plus any one duration of the
 // instance. With coefficients not below 0 the shortage term never grows and
 // the excess term never shrinks as the duration grows (rounding is
 // monotone), so the least is the last shortage, the first excess, or 0,
 // found by two binary searches over the ascending durations.
-void Descent::PriceLowestWith(int brigade) {
+double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load) const {
   const std::size_t count = durations_.size();
-  double& lowest = lowest_price_with_[At(brigade)];
-  const BrigadeRule rule = rules_[At(brigade)];
-  const std::int64_t load = p_.Load[At(brigade)];
   const auto first = durations_.begin();
   const auto shortage_end = At(
       static_cast<int>(std::lower_bound(first, durations_.end(), rule.short_below - load) - first));
   const auto excess_begin =
       At(static_cast<int>(std::upper_bound(first, durations_.end(), rule.time - load) - first));
-  lowest = kNoPrice;
+  double lowest = kNoPrice;
   if (shortage_end > 0) lowest = ShortagePrice(rule, load + durations_[shortage_end - 1]);
   if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
-  if (excess_begin < count)
+  if (excess_begin < count) {
     lowest = std::min(lowest, ExcessPrice(rule, load + durations_[excess_begin]));
+  }
+  return lowest;
+}
+
+// The least price of the brigade with one more task, as a move target.
+void Descent::PriceLowestWith(int brigade) {
+  lowest_price_with_[At(brigade)] = LeastPriceAdding(rules_[At(brigade)], p_.Load[At(brigade)]);
+}
+
+// The least price of the brigade after any swap: one of its durations out,
+// any duration of the instance in (its own too, which only lowers the least).
+void Descent::PriceLowestSwapped(int brigade) {
+  const BrigadeRule& rule = rules_[At(brigade)];
+  const std::int64_t load = p_.Load[At(brigade)];
+  double lowest = kNoPrice;
+  for (const DurationCount& d : durations_of_[At(brigade)]) {
+    lowest = std::min(lowest, LeastPriceAdding(rule, load - d.duration));
+  }
+  lowest_price_swapped_[At(brigade)] = lowest;
 }
 
 Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
@@ -226,10 +267,13 @@ bool Descent::LocalSearch(const std::atomic<bool>* stop) {
 }
 
 bool Descent::MovePass(const std::atomic<bool>* stop) {
-  if (!rank_moves_) return ScanMovePass(stop);
+  if (!ranked_) return ScanMovePass(stop);
   IndexTasks();
-  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestWith(b);
-  RankAll();
+  for (int b = 0; b < p_.BrigadeCount; ++b) {
+    PriceWithoutEach(b);
+    PriceLowestWith(b);
+  }
+  RankMoves();
   for (;;) {
     if (Stopped(stop)) return false;
     Step move{};
@@ -240,33 +284,21 @@ bool Descent::MovePass(const std::atomic<bool>* stop) {
 }
 
 bool Descent::SwapPass(const std::atomic<bool>* stop) {
-  if (!use_tables_) return ScanSwapPass(stop);
+  if (!ranked_) return ScanSwapPass(stop);
   IndexTasks();
-  BuildSwapTable();
+  for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestSwapped(b);
+  RankSwaps();
   for (;;) {
     if (Stopped(stop)) return false;
-    const double best_total = p_.TotalPenalty - table_.Best();
-    if (!(best_total < p_.TotalPenalty)) return true;
-    ApplySwap(FirstSwapReaching(best_total), best_total);
+    Step swap{};
+    double best_total = 0;
+    if (!BestSwap(swap, best_total)) return true;
+    ApplySwap(swap, best_total);
   }
-}
-
-void Descent::BuildSwapTable() {
-  const int n = p_.BrigadeCount;
-  table_.Resize(n);
-  for (int x = 0; x < n; ++x) {
-    table_.Put(x, x, kNoGain);
-    for (int y = x + 1; y < n; ++y) {
-      const double gain = SwapCell(x, y);
-      table_.Put(x, y, gain);
-      table_.Put(y, x, gain);
-    }
-  }
-  for (int x = 0; x < n; ++x) table_.SettleRow(x);
 }
 
 // The largest gain of a move out of `brigade` is at most this plus the
-// target key of the target; -infinity for a brigade without tasks.
+// target key of the target.
 double Descent::SourceKey(int brigade) const {
   return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_without_[At(brigade)];
 }
@@ -274,6 +306,14 @@ double Descent::SourceKey(int brigade) const {
 double Descent::TargetKey(int brigade) const {
   return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_with_[At(brigade)];
 }
+
+// The largest gain of a swap between two brigades is at most the sum of
+// their swap keys.
+double Descent::SwapKey(int brigade) const {
+  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_swapped_[At(brigade)];
+}
+
+bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].empty(); }
 
 // Pairs left out of the walk, as a full scan would find no gain for them:
 // - A target over its time: its excess grows by duration * ExcessCoef, while
@@ -290,10 +330,19 @@ KeyOrder* Descent::TargetOrderOf(int brigade) {
   return p_.Penalty[At(brigade)] != 0 ? &short_targets_ : &band_targets_;
 }
 
-void Descent::RankAll() {
+bool Descent::FeedsAny(int brigade) const { return Over(brigade) && p_.Penalty[At(brigade)] != 0; }
+
+// A swap needs a task on both sides and a penalty on one (BothWithoutPenalty).
+KeyOrder* Descent::SwapOrderOf(int brigade) {
+  if (!HasTasks(brigade)) return nullptr;
+  return p_.Penalty[At(brigade)] != 0 ? &penalized_ : &free_;
+}
+
+void Descent::RankMoves() {
+  for (int b = 0; b < p_.BrigadeCount; ++b) Renew(b);
   ranking_.clear();
   for (int b = 0; b < p_.BrigadeCount; ++b) {
-    if (!durations_of_[At(b)].empty()) ranking_.push_back({SourceKey(b), b});
+    if (HasTasks(b)) ranking_.push_back({SourceKey(b), b});
   }
   sources_.Assign(ranking_);
   for (KeyOrder* targets : {&short_targets_, &band_targets_}) {
@@ -305,28 +354,67 @@ void Descent::RankAll() {
   }
 }
 
-// After a step has changed the brigade's load and penalty.
-void Descent::Rerank(int brigade) {
+void Descent::RankSwaps() {
+  for (KeyOrder* order : {&penalized_, &free_}) {
+    ranking_.clear();
+    for (int b = 0; b < p_.BrigadeCount; ++b) {
+      if (SwapOrderOf(b) == order) ranking_.push_back({SwapKey(b), b});
+    }
+    order->Assign(ranking_);
+  }
+}
+
+// After a move has changed the brigade's load and penalty.
+void Descent::RerankMove(int brigade) {
+  Renew(brigade);
   sources_.Erase(brigade);
   short_targets_.Erase(brigade);
   band_targets_.Erase(brigade);
-  if (!durations_of_[At(brigade)].empty()) sources_.Insert(brigade, SourceKey(brigade));
+  if (HasTasks(brigade)) sources_.Insert(brigade, SourceKey(brigade));
   if (KeyOrder* targets = TargetOrderOf(brigade)) targets->Insert(brigade, TargetKey(brigade));
 }
 
-// Not below the largest gain of any move between the two brigades: the gain
-// is old_pair - (price without + price with), rounded; the keys split the
-// same terms differently, and the margin covers what rounding can make of
-// the difference.
-double Descent::KeySumBound(double source_key, double target_key) const {
-  return (source_key + target_key) + key_margin_;
+void Descent::RerankSwap(int brigade) {
+  penalized_.Erase(brigade);
+  free_.Erase(brigade);
+  if (KeyOrder* order = SwapOrderOf(brigade)) order->Insert(brigade, SwapKey(brigade));
 }
 
-// Walks the pairs from the largest key sums down and prices those whose
-// bound can still reach `limit`, the lowest total found so far, recording in
-// reaching_ each pair that lowered or met it. Keys are ordered, so the first
-// pair out of reach ends its walk, and the first source out of reach with
-// the best target of all ends the search.
+// Not below the largest gain of any step between two brigades: the gain is
+// old_pair - (new price + new price), rounded; the keys split the same terms
+// differently, and the margin covers what rounding can make of the
+// difference.
+double Descent::KeySumBound(double first_key, double second_key) const {
+  return (first_key + second_key) + key_margin_;
+}
+
+// Prices the partners of one brigade, the entries of `partners` from
+// `begin` on in order of key, until a key sum can no longer reach `limit`,
+// the lowest total found so far. Lowers `limit` to every total that meets or
+// beats it and records that pair.
+template <class Gain, class Record>
+void Descent::WalkPartners(double first_key, const std::vector<KeyOrder::Entry>& partners,
+                           std::size_t begin, double& limit, const Gain& gain_with,
+                           const Record& record) const {
+  const double total = p_.TotalPenalty;
+  for (std::size_t k = begin; k < partners.size(); ++k) {
+    const KeyOrder::Entry& partner = partners[k];
+    if (!(total - KeySumBound(first_key, partner.key) <= limit)) return;
+    const double gain = gain_with(partner.brigade);
+    if (gain == kNoGain) continue;
+    const double candidate = total - gain;
+    if (candidate <= limit) {
+      limit = candidate;
+      record(partner.brigade, gain);
+    }
+  }
+}
+
+// Walks the pairs of a source and a target from the largest key sums down
+// and prices those whose bound can still reach the lowest total found so
+// far. Keys are ordered, so the first pair out of reach ends a source's
+// walk, and the first source out of reach with the best target of all ends
+// the search.
 bool Descent::BestMove(Step& move, double& best_total) {
   const double total = p_.TotalPenalty;
   double limit = std::nextafter(total, -kNoPrice);  // a step must lower the total
@@ -336,49 +424,76 @@ bool Descent::BestMove(Step& move, double& best_total) {
   if (!band_targets_.empty()) best_target = std::max(best_target, band_targets_.TopKey());
   for (const KeyOrder::Entry& source : sources_.entries()) {
     if (!(total - KeySumBound(source.key, best_target) <= limit)) break;
-    WalkTargets(source.brigade, source.key, short_targets_, limit);
-    if (Over(source.brigade) && p_.Penalty[At(source.brigade)] != 0) {
-      WalkTargets(source.brigade, source.key, band_targets_, limit);
-    }
+    const int from = source.brigade;
+    const auto gain_with = [&](int to) {
+      return to == from ? kNoGain : RememberedMovePairGain(from, to);
+    };
+    const auto record = [&](int to, double gain) { reaching_.push_back({from, to, gain}); };
+    WalkPartners(source.key, short_targets_.entries(), 0, limit, gain_with, record);
+    if (FeedsAny(from))
+      WalkPartners(source.key, band_targets_.entries(), 0, limit, gain_with, record);
   }
   if (reaching_.empty()) return false;
   best_total = limit;
+  KeepReaching(best_total);
   move = FirstMoveAmongReaching(best_total);
   return true;
 }
 
-void Descent::WalkTargets(int source, double source_key, const KeyOrder& targets, double& limit) {
+// The same walk over unordered pairs of brigades with a penalty on one side
+// at least: each brigade with a penalty meets those with a penalty after it
+// in the order, then all without.
+bool Descent::BestSwap(Step& swap, double& best_total) {
   const double total = p_.TotalPenalty;
-  for (const KeyOrder::Entry& target : targets.entries()) {
-    if (!(total - KeySumBound(source_key, target.key) <= limit)) return;
-    if (target.brigade == source) continue;
-    const double gain = MovePairGain(source, target.brigade);
-    if (gain == kNoGain) continue;
-    const double candidate = total - gain;
-    if (candidate <= limit) {
-      limit = candidate;
-      reaching_.push_back({source, target.brigade, gain});
-    }
+  double limit = std::nextafter(total, -kNoPrice);
+  reaching_.clear();
+  const std::vector<KeyOrder::Entry>& penalized = penalized_.entries();
+  const double best_free = free_.empty() ? -kNoPrice : free_.TopKey();
+  for (std::size_t k = 0; k < penalized.size(); ++k) {
+    const KeyOrder::Entry& first = penalized[k];
+    const double best_partner =
+        k + 1 < penalized.size() ? std::max(best_free, penalized[k + 1].key) : best_free;
+    if (!(total - KeySumBound(first.key, best_partner) <= limit)) break;
+    const int x = first.brigade;
+    const auto gain_with = [&](int y) { return SwapCell(x, y); };
+    const auto record = [&](int y, double gain) {
+      reaching_.push_back({x, y, gain});
+      reaching_.push_back({y, x, gain});
+    };
+    WalkPartners(first.key, penalized, k + 1, limit, gain_with, record);
+    WalkPartners(first.key, free_.entries(), 0, limit, gain_with, record);
+  }
+  if (reaching_.empty()) return false;
+  best_total = limit;
+  KeepReaching(best_total);
+  swap = FirstSwapAmongReaching(best_total);
+  return true;
+}
+
+// Keeps the pairs of reaching_ whose largest gain reaches best_total, the
+// only ones that can hold a step of that total, ordered by their first
+// brigade, then their second, and marks their first brigades for this
+// search.
+void Descent::KeepReaching(double best_total) {
+  const double total = p_.TotalPenalty;
+  std::erase_if(reaching_,
+                [&](const ReachingPair& pair) { return total - pair.gain != best_total; });
+  std::sort(reaching_.begin(), reaching_.end(), [](const ReachingPair& a, const ReachingPair& b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+  });
+  ++search_;
+  for (std::size_t k = reaching_.size(); k-- > 0;) {
+    reaching_mark_[At(reaching_[k].first)] = search_;
+    reaching_first_[At(reaching_[k].first)] = k;
   }
 }
 
 // The scan takes the lowest task index, then the lowest target brigade, among
-// the moves whose total is best_total. Only pairs of reaching_ whose largest
-// gain reaches it can hold such a move. Tasks are tried in index order; the
+// the moves whose total is best_total. Tasks are tried in index order; the
 // first one with such a move holds the answer. Tasks of one brigade and one
 // duration share their moves, so each such kind is opened once.
 Descent::Step Descent::FirstMoveAmongReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const auto reaches = [&](double gain) { return total - gain == best_total; };
-  std::erase_if(reaching_, [&](const MovePair& pair) { return !reaches(pair.gain); });
-  std::sort(reaching_.begin(), reaching_.end(), [](const MovePair& a, const MovePair& b) {
-    return a.source < b.source || (a.source == b.source && a.target < b.target);
-  });
-  ++search_;
-  for (std::size_t k = reaching_.size(); k-- > 0;) {
-    reaching_mark_[At(reaching_[k].source)] = search_;
-    reaching_first_[At(reaching_[k].source)] = k;
-  }
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int from = p_.Assign[At(i)];
     if (reaching_mark_[At(from)] != search_) continue;
@@ -386,9 +501,9 @@ Descent::Step Descent::FirstMoveAmongReaching(double best_total) {
     if (kind->seen == search_) continue;
     kind->seen = search_;
     for (std::size_t k = reaching_first_[At(from)];
-         k < reaching_.size() && reaching_[k].source == from; ++k) {
-      if (reaches(MoveGain(from, kind->duration, reaching_[k].target))) {
-        return {i, reaching_[k].target};
+         k < reaching_.size() && reaching_[k].first == from; ++k) {
+      if (total - MoveGain(from, kind->duration, reaching_[k].second) == best_total) {
+        return {i, reaching_[k].second};
       }
     }
   }
@@ -400,29 +515,27 @@ Descent::Step Descent::FirstMoveAmongReaching(double best_total) {
 // and takes the lowest first, then the lowest second index among the swaps
 // whose total is best_total. The lowest task that belongs to any such swap is
 // the first index; all its partners are higher, and the lowest is the second.
-Descent::Step Descent::FirstSwapReaching(double best_total) {
+Descent::Step Descent::FirstSwapAmongReaching(double best_total) {
   const double total = p_.TotalPenalty;
-  const auto reaches = [&](double gain) { return total - gain == best_total; };
-  ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int x = p_.Assign[At(i)];
-    if (!reaches(table_.RowBest(x))) continue;
+    if (reaching_mark_[At(x)] != search_) continue;
     const int duration_i = p_.TaskTime[At(i)];
     DurationCount* kind = FindDuration(x, duration_i);
     if (kind->seen == search_) continue;
     kind->seen = search_;
     int partner = p_.TaskCount;
-    table_.FindInRow(x, reaches, [&](int y) {
-      if (y == x) return false;
+    for (std::size_t k = reaching_first_[At(x)]; k < reaching_.size() && reaching_[k].first == x;
+         ++k) {
+      const int y = reaching_[k].second;
       for (int j : tasks_of_[At(y)]) {
         const int duration_j = p_.TaskTime[At(j)];
         if (j < partner && duration_j != duration_i &&
-            reaches(SwapGain(x, duration_i, y, duration_j))) {
+            total - SwapGain(x, duration_i, y, duration_j) == best_total) {
           partner = j;
         }
       }
-      return false;
-    });
+    }
     if (partner < p_.TaskCount) return {i, partner};
   }
   // The best gain belongs to some swap, so the loop has returned it.
@@ -441,15 +554,14 @@ void Descent::ApplyMove(Step move, double best_total) {
   p_.Penalty[At(from)] = static_cast<std::int64_t>(new_from);
   p_.Penalty[At(to)] = static_cast<std::int64_t>(new_to);
   p_.TotalPenalty = best_total;
-  if (!rank_moves_) return;
+  if (!ranked_) return;
   RemoveTask(from, task);
   AddTask(to, task);
-  PriceWithoutEach(from);
-  PriceWithoutEach(to);
-  PriceLowestWith(from);
-  PriceLowestWith(to);
-  Rerank(from);
-  Rerank(to);
+  for (int b : {from, to}) {
+    PriceWithoutEach(b);
+    PriceLowestWith(b);
+    RerankMove(b);
+  }
 }
 
 void Descent::ApplySwap(Step swap, double best_total) {
@@ -468,33 +580,18 @@ void Descent::ApplySwap(Step swap, double best_total) {
   p_.Penalty[At(h)] = static_cast<std::int64_t>(new_h);
   p_.Penalty[At(l)] = static_cast<std::int64_t>(new_l);
   p_.TotalPenalty = best_total;
-  if (!use_tables_) return;
+  if (!ranked_) return;
   RemoveTask(h, i);
   RemoveTask(l, j);
   AddTask(h, j);
   AddTask(l, i);
-  RepriceSwapRows(h, l);
-}
-
-void Descent::RepriceSwapRows(int a, int b) {
-  const int n = p_.BrigadeCount;
-  for (int y = 0; y < n; ++y) {
-    if (y == a || y == b) continue;
-    const double gain_a = SwapCell(a, y);
-    const double gain_b = SwapCell(b, y);
-    table_.Put(a, y, gain_a);
-    table_.Put(b, y, gain_b);
-    table_.Change(y, a, gain_a);
-    table_.Change(y, b, gain_b);
+  for (int b : {h, l}) {
+    PriceLowestSwapped(b);
+    RerankSwap(b);
   }
-  const double gain_ab = SwapCell(a, b);
-  table_.Put(a, b, gain_ab);
-  table_.Put(b, a, gain_ab);
-  table_.SettleRow(a);
-  table_.SettleRow(b);
 }
 
-// Without tables: every candidate in scan order, the pairs of two brigades
+// The slow way: every candidate in scan order, the pairs of two brigades
 // without penalty skipped as above. A swap (i, j) with j < i has the total of
 // (j, i), met before it, so it can never be taken and is not evaluated.
 bool Descent::ScanMovePass(const std::atomic<bool>* stop) {

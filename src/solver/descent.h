@@ -8,17 +8,19 @@
 // gain grows, so only the pairs of brigades whose largest gain can reach the
 // best total need be opened to find the first candidate in scan order.
 //
+// For both kinds of step the largest gain between two brigades is at most the
+// sum of a key of each, which depends on that brigade alone. The engine keeps
+// the brigades ordered by their keys and, for each step, walks the pairs from
+// the largest key sums down, pricing a pair exactly only while its key sum,
+// widened by a margin for rounding, can still reach the best total found so
+// far. A step changes two brigades, and only their keys and places are
+// renewed: O(log N) plus the pairs walked, and no memory per pair.
+//
 // Moves: the gain of moving a task from brigade s to brigade t is at most
 // (Penalty[s] - least price of s without one of its tasks) +
 // (Penalty[t] - least price of t with one more task), a source key plus a
-// target key. The engine keeps the brigades ordered by both keys and, for each
-// step, walks the pairs from the largest key sums down, pricing a pair exactly
-// only while its key sum, widened by a margin for rounding, can still reach
-// the best total found so far. A step changes two brigades, and only their
-// keys and places are renewed: O(log N) plus the pairs walked.
-// Swaps: the engine keeps, for every ordered pair of brigades, the largest
-// gain of any swap between them, and after a step it re-prices only the pairs
-// that touch the two brigades the step changed.
+// target key. Swaps: the gain of swapping tasks of brigades x and y is at most
+// (Penalty[x] - least price of x after any swap) + the same of y.
 //
 // Every gain and total is computed with the same operations in the same order
 // as a full scan does, so the chosen steps, and with them all results, are
@@ -28,13 +30,16 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "model/problem.h"
-#include "solver/gain_table.h"
 #include "solver/key_order.h"
 
 namespace brigades {
+
+// The gain of a pair of brigades with no candidate that lowers the total.
+inline constexpr double kNoGain = -std::numeric_limits<double>::infinity();
 
 // Runs the passes on the working state of one problem record: Assign, Load,
 // Penalty and TotalPenalty, read at the start of each pass and changed in
@@ -42,13 +47,10 @@ namespace brigades {
 // change while the engine lives.
 class Descent {
  public:
-  // use_tables false: the passes scan every candidate, as written, skipping
-  // only pairs of brigades without penalty (slow; kept as a cross-check).
-  explicit Descent(TProblem& p, bool use_tables = true);
-
-  // The memory that one engine's swap table takes for `brigades` brigades,
-  // about 9 N^2 bytes: a double per ordered pair and the trees of its maxima.
-  static std::size_t TableBytes(int brigades) { return GainTable::BytesFor(brigades); }
+  // fast false, or a coefficient below 0: the passes scan every candidate,
+  // as written, skipping only pairs of brigades without penalty (slow; kept
+  // as a cross-check). Memory: O(N + M) either way.
+  explicit Descent(TProblem& p, bool fast = true);
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -72,10 +74,10 @@ class Descent {
     int first;   // task
     int second;  // target brigade of a move, second task of a swap
   };
-  // A pair of brigades whose largest move gain may reach the best total.
-  struct MovePair {
-    int source;
-    int target;
+  // Two brigades whose largest gain of a step may reach the best total.
+  struct ReachingPair {
+    int first;   // source of a move, either side of a swap
+    int second;  // target of a move, the other side of a swap
     double gain;
   };
 
@@ -87,6 +89,8 @@ class Descent {
   bool BothWithoutPenalty(int x, int y) const;
   bool Over(int brigade) const;
   double MovePairGain(int from, int to) const;
+  double RememberedMovePairGain(int from, int to);
+  void Renew(int brigade);
   double SwapCell(int x, int y) const;
 
   void IndexTasks();
@@ -96,28 +100,38 @@ class Descent {
   void PriceWithoutEach(int brigade);
   double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
   double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
+  double LeastPriceAdding(const BrigadeRule& rule, std::int64_t load) const;
   void PriceLowestWith(int brigade);
+  void PriceLowestSwapped(int brigade);
 
   double SourceKey(int brigade) const;
   double TargetKey(int brigade) const;
+  double SwapKey(int brigade) const;
+  bool HasTasks(int brigade) const;
+  bool FeedsAny(int brigade) const;
   KeyOrder* TargetOrderOf(int brigade);
-  void RankAll();
-  void Rerank(int brigade);
-  double KeySumBound(double source_key, double target_key) const;
+  KeyOrder* SwapOrderOf(int brigade);
+  void RankMoves();
+  void RankSwaps();
+  void RerankMove(int brigade);
+  void RerankSwap(int brigade);
+  double KeySumBound(double first_key, double second_key) const;
+  template <class Gain, class Record>
+  void WalkPartners(double first_key, const std::vector<KeyOrder::Entry>& partners,
+                    std::size_t begin, double& limit, const Gain& gain_with,
+                    const Record& record) const;
   bool BestMove(Step& move, double& best_total);
-  void WalkTargets(int source, double source_key, const KeyOrder& targets, double& limit);
+  bool BestSwap(Step& swap, double& best_total);
+  void KeepReaching(double best_total);
   Step FirstMoveAmongReaching(double best_total);
-  void BuildSwapTable();
-  Step FirstSwapReaching(double best_total);
+  Step FirstSwapAmongReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
-  void RepriceSwapRows(int a, int b);
 
   bool ScanMovePass(const std::atomic<bool>* stop);
   bool ScanSwapPass(const std::atomic<bool>* stop);
 
   TProblem& p_;
-  const bool use_tables_;
   std::vector<BrigadeRule> rules_;
   double shortage_coef_;
   std::int64_t excess_coef_;
@@ -125,24 +139,41 @@ class Descent {
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<int> durations_;  // the distinct task durations, ascending
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
-  // below 0; otherwise the move pass scans every candidate.
-  bool rank_moves_ = false;
+  // below 0; otherwise the passes scan every candidate.
+  bool ranked_ = false;
   std::vector<double> lowest_price_with_;     // per brigade, with one more task
   std::vector<double> lowest_price_without_;  // per brigade, over its kinds
+  std::vector<double> lowest_price_swapped_;  // per brigade, after any swap
   // Above any rounding error of a key sum against the pair's own sums.
   double key_margin_ = 0.0;
-  // Brigades with tasks, by source key; brigades not over their time, by
-  // target key, apart by their stored penalty: a target with penalty 0 gains
-  // only from a source over its time with a penalty (MovePairGain).
+  // Moves: brigades with tasks, by source key; brigades not over their time,
+  // by target key, apart by their stored penalty, as a target with penalty 0
+  // gains only from a source over its time with a penalty (TargetOrderOf).
   KeyOrder sources_;
   KeyOrder short_targets_;
   KeyOrder band_targets_;
-  std::vector<KeyOrder::Entry> ranking_;      // scratch for RankAll
-  std::vector<MovePair> reaching_;            // the pairs walked by BestMove
-  std::vector<std::uint64_t> reaching_mark_;  // per brigade: search_ when a source of reaching_
+  // Swaps: brigades with tasks, by swap key, apart by their stored penalty.
+  KeyOrder penalized_;
+  KeyOrder free_;
+  std::vector<KeyOrder::Entry> ranking_;      // scratch for the Rank functions
+  std::vector<ReachingPair> reaching_;        // the pairs a walk recorded
+  std::vector<std::uint64_t> reaching_mark_;  // per brigade: search_ when first of a pair
   std::vector<std::size_t> reaching_first_;   // per brigade: its first pair in reaching_
   std::uint64_t search_ = 0;                  // numbers the searches for a first candidate
-  GainTable table_;
+  // The exact gains of pairs that move walks priced, kept for as long as
+  // neither brigade changes: most pairs are walked again after steps
+  // elsewhere. Each brigade's state has a number never used before
+  // (Renew), so an entry holds for a pair exactly when the numbers of both
+  // brigades are the ones it was priced with.
+  struct RememberedGain {
+    std::uint64_t from_state;
+    std::uint64_t to_state;
+    double gain;
+  };
+  std::vector<std::uint64_t> state_;        // per brigade
+  std::uint64_t states_ = 0;                // numbers given out so far
+  std::vector<RememberedGain> remembered_;  // a slot per hash of the pair
+  int remembered_shift_ = 64;
 };
 
 }  // namespace brigades

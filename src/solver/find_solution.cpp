@@ -116,7 +116,7 @@ class StartCrew {
 
   const TProblem instance_;  // the input and coefficients, with working lists sized
   const int starts_;
-  const bool gain_tables_;
+  const bool fast_passes_;
   const int threads_;
   const int window_;
   Random random_;  // drawn from by the placements, under the lock
@@ -145,27 +145,19 @@ TProblem WorkingCopy(const TProblem& p) {
   return copy;
 }
 
-// Every worker keeps a table of a double per ordered pair of brigades; on a
-// machine of many cores the tables of many brigades must not take it all.
-constexpr std::size_t kTableMemoryForAllWorkers = std::size_t{256} << 20;
-
-int ThreadCount(const SearchOptions& options, int brigades, int starts) {
+int ThreadCount(const SearchOptions& options, int starts) {
   const int wanted = options.threads > 0
                          ? options.threads
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const std::size_t table = Descent::TableBytes(brigades);
-  const auto affordable = static_cast<int>(
-      std::clamp<std::size_t>(kTableMemoryForAllWorkers / std::max<std::size_t>(table, 1), 1,
-                              static_cast<std::size_t>(wanted)));
-  return std::min(options.gain_tables ? affordable : wanted, starts);
+  return std::min(wanted, starts);
 }
 
 StartCrew::StartCrew(const TProblem& p, const Random& random, int starts,
                      const SearchOptions& options)
     : instance_(WorkingCopy(p)),
       starts_(starts),
-      gain_tables_(options.gain_tables),
-      threads_(ThreadCount(options, p.BrigadeCount, starts)),
+      fast_passes_(options.fast_passes),
+      threads_(ThreadCount(options, starts)),
       window_(4 * threads_ + 4),
       random_(random),
       slots_(static_cast<std::size_t>(window_)) {
@@ -200,7 +192,7 @@ void StartCrew::Place(TProblem& local, int start) {
 void StartCrew::Work() {
   try {
     TProblem local = instance_;
-    Descent descent(local, gain_tables_);
+    Descent descent(local, fast_passes_);
     for (;;) {
       int start = 0;
       Random random_after;

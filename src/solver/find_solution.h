@@ -23,9 +23,9 @@ using SearchProgress = std::function<bool(int starts_done, int starts_total)>;
 struct SearchOptions {
   // Threads for the local searches; 0 takes one per hardware thread.
   int threads = 0;
-  // false: the passes scan every candidate instead of keeping tables of
-  // gains.
-  bool gain_tables = true;
+  // false: the passes scan every candidate instead of walking the pairs of
+  // brigades in order of their keys.
+  bool fast_passes = true;
 };
 
 // How a search ended.

@@ -89,8 +89,8 @@ TProblem NearlySettled(int brigades, int disturbed, std::uint32_t seed) {
   return p;
 }
 
-// Beyond 2048 brigades, where the tables once gave way to scanning, and
-// across several levels of the trees over the rows.
+// Thousands of brigades, most of them already without penalty: long walks
+// over equal keys and many steps that touch the same few brigades.
 TEST(LargeDescentTest, LocalSearchTakesTheSameStepsWithThousandsOfBrigades) {
   for (int brigades : {2100}) {
     SCOPED_TRACE(std::to_string(brigades) + " brigades");

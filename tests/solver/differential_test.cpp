@@ -82,10 +82,10 @@ TEST_P(DescentTest, LocalSearchTakesTheSameSteps) {
     const TProblem placed = RandomPlacement(GetParam().Make(seed), seed);
     TProblem reference = placed;
     reference::ReferenceLocalSearch(reference);
-    for (bool tables : {true, false}) {
+    for (bool walks : {true, false}) {
       TProblem fast = placed;
-      EXPECT_TRUE(Descent(fast, tables).LocalSearch());
-      SCOPED_TRACE("seed " + std::to_string(seed) + (tables ? " with tables" : " scanning"));
+      EXPECT_TRUE(Descent(fast, walks).LocalSearch());
+      SCOPED_TRACE("seed " + std::to_string(seed) + (walks ? " walking" : " scanning"));
       ExpectSameWorkingState(fast, reference);
     }
   }
@@ -98,10 +98,10 @@ TEST_P(DescentTest, SwapPassTakesTheSameSteps) {
     const TProblem placed = RandomPlacement(GetParam().Make(seed), seed + 100);
     TProblem reference = placed;
     reference::ReferenceSwapPass(reference);
-    for (bool tables : {true, false}) {
+    for (bool walks : {true, false}) {
       TProblem fast = placed;
-      EXPECT_TRUE(Descent(fast, tables).SwapPass());
-      SCOPED_TRACE("seed " + std::to_string(seed) + (tables ? " with tables" : " scanning"));
+      EXPECT_TRUE(Descent(fast, walks).SwapPass());
+      SCOPED_TRACE("seed " + std::to_string(seed) + (walks ? " walking" : " scanning"));
       ExpectSameWorkingState(fast, reference);
     }
   }
@@ -125,15 +125,14 @@ TEST_P(SearchTest, SameResultAsTheLiteralSearch) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchTest, ::testing::ValuesIn(kInstances), CaseName);
 
-TEST(SearchOptionsTest, ThreadsAndTablesDoNotChangeTheResult) {
+TEST(SearchOptionsTest, ThreadsAndPassesDoNotChangeTheResult) {
   const TProblem instance = FileLike({10, 45, {201, 253, 260}, {20, 25, 30, 35}}, 7);
   const Outcome reference = RunSearch(
       instance, [](TProblem& p, Random& r) { return reference::ReferenceFindSolution(p, r); });
   for (int threads : {1, 2, 3, 7}) {
-    for (bool tables : {true, false}) {
-      SCOPED_TRACE(std::to_string(threads) +
-                   (tables ? " threads with tables" : " threads scanning"));
-      const SearchOptions options{threads, tables};
+    for (bool walks : {true, false}) {
+      SCOPED_TRACE(std::to_string(threads) + (walks ? " threads walking" : " threads scanning"));
+      const SearchOptions options{threads, walks};
       ExpectSameOutcome(
           RunSearch(instance,
                     [&](TProblem& p, Random& r) { return FindSolution(p, r, {}, options); }),
