@@ -528,10 +528,17 @@ Descent::Step Descent::FirstSwapAmongReaching(double best_total) {
     for (std::size_t k = reaching_first_[At(x)]; k < reaching_.size() && reaching_[k].first == x;
          ++k) {
       const int y = reaching_[k].second;
+      partner_durations_.clear();
+      for (const DurationCount& kind_j : durations_of_[At(y)]) {
+        if (kind_j.duration != duration_i &&
+            total - SwapGain(x, duration_i, y, kind_j.duration) == best_total) {
+          partner_durations_.push_back(kind_j.duration);
+        }
+      }
+      if (partner_durations_.empty()) continue;
       for (int j : tasks_of_[At(y)]) {
-        const int duration_j = p_.TaskTime[At(j)];
-        if (j < partner && duration_j != duration_i &&
-            total - SwapGain(x, duration_i, y, duration_j) == best_total) {
+        if (j < partner && std::find(partner_durations_.begin(), partner_durations_.end(),
+                                     p_.TaskTime[At(j)]) != partner_durations_.end()) {
           partner = j;
         }
       }

@@ -158,6 +158,7 @@ class Descent {
   std::vector<KeyOrder::Entry> ranking_;      // scratch for the Rank functions
   std::vector<ReachingPair> reaching_;        // the pairs a walk recorded
   std::vector<std::uint64_t> reaching_mark_;  // per brigade: search_ when first of a pair
+  std::vector<int> partner_durations_;        // scratch for FirstSwapAmongReaching
   std::vector<std::size_t> reaching_first_;   // per brigade: its first pair in reaching_
   std::uint64_t search_ = 0;                  // numbers the searches for a first candidate
   // The exact gains of pairs that move walks priced, kept for as long as
