@@ -16,6 +16,9 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
+constexpr int kBrigadesPerDurationRange = 50;
+constexpr int kMostDurationRanges = 4;
+
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
@@ -55,14 +58,19 @@ Descent::Descent(TProblem& p, bool fast)
   ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
   if (ranked_) {
     const int n = p.BrigadeCount;
-    lowest_price_with_.assign(At(n), kNoPrice);
-    lowest_price_without_.assign(At(n), kNoPrice);
+    GroupDurations(n);
+    lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
+    lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_swapped_.assign(At(n), kNoPrice);
     reaching_mark_.assign(At(n), 0);
     reaching_first_.assign(At(n), 0);
-    for (KeyOrder* order : {&sources_, &short_targets_, &band_targets_, &penalized_, &free_}) {
-      order->Reset(n);
+    for (MoveGroup& group : groups_) {
+      for (KeyOrder* order : {&group.sources, &group.short_targets, &group.band_targets}) {
+        order->Reset(n);
+      }
     }
+    penalized_.Reset(n);
+    free_.Reset(n);
     key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
     state_.assign(At(n), 0);
     // N^2 slots up to 2^16 (1.5 MB), rounded up to a power of two.
@@ -75,6 +83,32 @@ Descent::Descent(TProblem& p, bool fast)
     }
     remembered_.assign(slots, {0, 0, 0.0});
   }
+}
+
+// Cuts the ascending durations into ranges of about equal counts, more of
+// them the more brigades there are: a range costs each step a few updates,
+// and narrower ranges keep the keys closer to the gains of the pairs.
+void Descent::GroupDurations(int brigades) {
+  const int count = static_cast<int>(durations_.size());
+  const int wanted = std::clamp(brigades / kBrigadesPerDurationRange, 1, kMostDurationRanges);
+  const int ranges = std::max(1, std::min(wanted, count));
+  groups_.resize(At(ranges));
+  for (int g = 0; g < ranges; ++g) {
+    groups_[At(g)].begin = g * count / ranges;
+    groups_[At(g)].end = (g + 1) * count / ranges;
+  }
+}
+
+int Descent::GroupOf(int duration) const {
+  const int position = static_cast<int>(
+      std::lower_bound(durations_.begin(), durations_.end(), duration) - durations_.begin());
+  int g = 0;
+  while (groups_[At(g)].end <= position) ++g;
+  return g;
+}
+
+std::size_t Descent::Slot(int brigade, int group) const {
+  return At(brigade) * groups_.size() + At(group);
 }
 
 double Descent::Price(int brigade, std::int64_t load) const {
@@ -176,12 +210,12 @@ void Descent::IndexTasks() {
 
 void Descent::PriceWithoutEach(int brigade) {
   const std::int64_t load = p_.Load[At(brigade)];
-  double lowest = kNoPrice;
+  double* lowest = &lowest_price_without_[Slot(brigade, 0)];
+  std::fill(lowest, lowest + groups_.size(), kNoPrice);
   for (DurationCount& d : durations_of_[At(brigade)]) {
     d.price_without = Price(brigade, load - d.duration);
-    lowest = std::min(lowest, d.price_without);
+    lowest[d.group] = std::min(lowest[d.group], d.price_without);
   }
-  lowest_price_without_[At(brigade)] = lowest;
 }
 
 // The two terms of PriceOf where the other is 0: below short_below the
@@ -195,30 +229,33 @@ double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
   return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
 }
 
-// The least price of a brigade at `load` plus any one duration of the
-// instance. With coefficients not below 0 the shortage term never grows and
-// the excess term never shrinks as the duration grows (rounding is
-// monotone), so the least is the last shortage, the first excess, or 0,
-// found by two binary searches over the ascending durations.
-double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load) const {
-  const std::size_t count = durations_.size();
-  const auto first = durations_.begin();
-  const auto shortage_end = At(
-      static_cast<int>(std::lower_bound(first, durations_.end(), rule.short_below - load) - first));
-  const auto excess_begin =
-      At(static_cast<int>(std::upper_bound(first, durations_.end(), rule.time - load) - first));
+// The least price of a brigade at `load` plus any one of the durations
+// durations_[begin, end). With coefficients not below 0 the shortage term
+// never grows and the excess term never shrinks as the duration grows
+// (rounding is monotone), so the least is the last shortage, the first
+// excess, or 0, found by two binary searches over the ascending durations.
+double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, int begin,
+                                 int end) const {
+  const auto first = durations_.begin() + begin;
+  const auto last = durations_.begin() + end;
+  const auto shortage_end = std::lower_bound(first, last, rule.short_below - load);
+  const auto excess_begin = std::upper_bound(first, last, rule.time - load);
   double lowest = kNoPrice;
-  if (shortage_end > 0) lowest = ShortagePrice(rule, load + durations_[shortage_end - 1]);
+  if (shortage_end != first) lowest = ShortagePrice(rule, load + *(shortage_end - 1));
   if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
-  if (excess_begin < count) {
-    lowest = std::min(lowest, ExcessPrice(rule, load + durations_[excess_begin]));
-  }
+  if (excess_begin != last) lowest = std::min(lowest, ExcessPrice(rule, load + *excess_begin));
   return lowest;
 }
 
-// The least price of the brigade with one more task, as a move target.
+// The least price of the brigade with one more task of each range, as a
+// move target.
 void Descent::PriceLowestWith(int brigade) {
-  lowest_price_with_[At(brigade)] = LeastPriceAdding(rules_[At(brigade)], p_.Load[At(brigade)]);
+  const BrigadeRule& rule = rules_[At(brigade)];
+  const std::int64_t load = p_.Load[At(brigade)];
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    lowest_price_with_[Slot(brigade, static_cast<int>(g))] =
+        LeastPriceAdding(rule, load, groups_[g].begin, groups_[g].end);
+  }
 }
 
 // The least price of the brigade after any swap: one of its durations out,
@@ -228,7 +265,8 @@ void Descent::PriceLowestSwapped(int brigade) {
   const std::int64_t load = p_.Load[At(brigade)];
   double lowest = kNoPrice;
   for (const DurationCount& d : durations_of_[At(brigade)]) {
-    lowest = std::min(lowest, LeastPriceAdding(rule, load - d.duration));
+    lowest = std::min(
+        lowest, LeastPriceAdding(rule, load - d.duration, 0, static_cast<int>(durations_.size())));
   }
   lowest_price_swapped_[At(brigade)] = lowest;
 }
@@ -246,7 +284,7 @@ void Descent::AddTask(int brigade, int task) {
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
   } else {
-    durations_of_[At(brigade)].push_back({duration, 1, 0.0, 0});
+    durations_of_[At(brigade)].push_back({duration, 1, ranked_ ? GroupOf(duration) : 0, 0.0, 0});
   }
 }
 
@@ -297,14 +335,15 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
   }
 }
 
-// The largest gain of a move out of `brigade` is at most this plus the
-// target key of the target.
-double Descent::SourceKey(int brigade) const {
-  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_without_[At(brigade)];
+// The largest gain of moving a task of a duration in the range `group` out
+// of `brigade` is at most this plus the target's key in the same range;
+// -infinity when the brigade has no task in the range.
+double Descent::SourceKey(int brigade, int group) const {
+  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_without_[Slot(brigade, group)];
 }
 
-double Descent::TargetKey(int brigade) const {
-  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_with_[At(brigade)];
+double Descent::TargetKey(int brigade, int group) const {
+  return static_cast<double>(p_.Penalty[At(brigade)]) - lowest_price_with_[Slot(brigade, group)];
 }
 
 // The largest gain of a swap between two brigades is at most the sum of
@@ -325,9 +364,9 @@ bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].e
 //   it is at least its price now and at least its truncated stored penalty;
 //   the target's price is at least 0. The new pair is at least the old one.
 // Rounding is monotone, so the double sums keep both inequalities.
-KeyOrder* Descent::TargetOrderOf(int brigade) {
+KeyOrder* Descent::TargetOrderOf(int brigade, MoveGroup& group) {
   if (Over(brigade)) return nullptr;
-  return p_.Penalty[At(brigade)] != 0 ? &short_targets_ : &band_targets_;
+  return p_.Penalty[At(brigade)] != 0 ? &group.short_targets : &group.band_targets;
 }
 
 bool Descent::FeedsAny(int brigade) const { return Over(brigade) && p_.Penalty[At(brigade)] != 0; }
@@ -340,17 +379,23 @@ KeyOrder* Descent::SwapOrderOf(int brigade) {
 
 void Descent::RankMoves() {
   for (int b = 0; b < p_.BrigadeCount; ++b) Renew(b);
-  ranking_.clear();
-  for (int b = 0; b < p_.BrigadeCount; ++b) {
-    if (HasTasks(b)) ranking_.push_back({SourceKey(b), b});
-  }
-  sources_.Assign(ranking_);
-  for (KeyOrder* targets : {&short_targets_, &band_targets_}) {
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    MoveGroup& group = groups_[g];
+    const int range = static_cast<int>(g);
     ranking_.clear();
     for (int b = 0; b < p_.BrigadeCount; ++b) {
-      if (TargetOrderOf(b) == targets) ranking_.push_back({TargetKey(b), b});
+      if (lowest_price_without_[Slot(b, range)] != kNoPrice) {
+        ranking_.push_back({SourceKey(b, range), b});
+      }
     }
-    targets->Assign(ranking_);
+    group.sources.Assign(ranking_);
+    for (KeyOrder* targets : {&group.short_targets, &group.band_targets}) {
+      ranking_.clear();
+      for (int b = 0; b < p_.BrigadeCount; ++b) {
+        if (TargetOrderOf(b, group) == targets) ranking_.push_back({TargetKey(b, range), b});
+      }
+      targets->Assign(ranking_);
+    }
   }
 }
 
@@ -367,11 +412,19 @@ void Descent::RankSwaps() {
 // After a move has changed the brigade's load and penalty.
 void Descent::RerankMove(int brigade) {
   Renew(brigade);
-  sources_.Erase(brigade);
-  short_targets_.Erase(brigade);
-  band_targets_.Erase(brigade);
-  if (HasTasks(brigade)) sources_.Insert(brigade, SourceKey(brigade));
-  if (KeyOrder* targets = TargetOrderOf(brigade)) targets->Insert(brigade, TargetKey(brigade));
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    MoveGroup& group = groups_[g];
+    const int range = static_cast<int>(g);
+    group.sources.Erase(brigade);
+    group.short_targets.Erase(brigade);
+    group.band_targets.Erase(brigade);
+    if (lowest_price_without_[Slot(brigade, range)] != kNoPrice) {
+      group.sources.Insert(brigade, SourceKey(brigade, range));
+    }
+    if (KeyOrder* targets = TargetOrderOf(brigade, group)) {
+      targets->Insert(brigade, TargetKey(brigade, range));
+    }
+  }
 }
 
 void Descent::RerankSwap(int brigade) {
@@ -410,34 +463,42 @@ void Descent::WalkPartners(double first_key, const std::vector<KeyOrder::Entry>&
   }
 }
 
-// Walks the pairs of a source and a target from the largest key sums down
-// and prices those whose bound can still reach the lowest total found so
-// far. Keys are ordered, so the first pair out of reach ends a source's
-// walk, and the first source out of reach with the best target of all ends
-// the search.
+// Walks the pairs of a source and a target from the largest key sums down,
+// range by range, and prices those whose bound can still reach the lowest
+// total found so far. Keys are ordered, so the first pair out of reach ends a
+// source's walk, and the first source out of reach with the best target of
+// its range ends the range. A pair walked in several ranges is priced once
+// (RememberedMovePairGain).
 bool Descent::BestMove(Step& move, double& best_total) {
-  const double total = p_.TotalPenalty;
-  double limit = std::nextafter(total, -kNoPrice);  // a step must lower the total
+  double limit = std::nextafter(p_.TotalPenalty, -kNoPrice);  // a step must lower the total
   reaching_.clear();
-  double best_target = -kNoPrice;
-  if (!short_targets_.empty()) best_target = short_targets_.TopKey();
-  if (!band_targets_.empty()) best_target = std::max(best_target, band_targets_.TopKey());
-  for (const KeyOrder::Entry& source : sources_.entries()) {
-    if (!(total - KeySumBound(source.key, best_target) <= limit)) break;
-    const int from = source.brigade;
-    const auto gain_with = [&](int to) {
-      return to == from ? kNoGain : RememberedMovePairGain(from, to);
-    };
-    const auto record = [&](int to, double gain) { reaching_.push_back({from, to, gain}); };
-    WalkPartners(source.key, short_targets_.entries(), 0, limit, gain_with, record);
-    if (FeedsAny(from))
-      WalkPartners(source.key, band_targets_.entries(), 0, limit, gain_with, record);
-  }
+  for (const MoveGroup& group : groups_) WalkMoves(group, limit);
   if (reaching_.empty()) return false;
   best_total = limit;
   KeepReaching(best_total);
   move = FirstMoveAmongReaching(best_total);
   return true;
+}
+
+void Descent::WalkMoves(const MoveGroup& group, double& limit) {
+  const double total = p_.TotalPenalty;
+  double best_target = -kNoPrice;
+  if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
+  if (!group.band_targets.empty()) {
+    best_target = std::max(best_target, group.band_targets.TopKey());
+  }
+  for (const KeyOrder::Entry& source : group.sources.entries()) {
+    if (!(total - KeySumBound(source.key, best_target) <= limit)) return;
+    const int from = source.brigade;
+    const auto gain_with = [&](int to) {
+      return to == from ? kNoGain : RememberedMovePairGain(from, to);
+    };
+    const auto record = [&](int to, double gain) { reaching_.push_back({from, to, gain}); };
+    WalkPartners(source.key, group.short_targets.entries(), 0, limit, gain_with, record);
+    if (FeedsAny(from)) {
+      WalkPartners(source.key, group.band_targets.entries(), 0, limit, gain_with, record);
+    }
+  }
 }
 
 // The same walk over unordered pairs of brigades with a penalty on one side
@@ -481,6 +542,12 @@ void Descent::KeepReaching(double best_total) {
   std::sort(reaching_.begin(), reaching_.end(), [](const ReachingPair& a, const ReachingPair& b) {
     return a.first < b.first || (a.first == b.first && a.second < b.second);
   });
+  // A pair met in several ranges of durations is kept once.
+  reaching_.erase(std::unique(reaching_.begin(), reaching_.end(),
+                              [](const ReachingPair& a, const ReachingPair& b) {
+                                return a.first == b.first && a.second == b.second;
+                              }),
+                  reaching_.end());
   ++search_;
   for (std::size_t k = reaching_.size(); k-- > 0;) {
     reaching_mark_[At(reaching_[k].first)] = search_;

@@ -67,6 +67,7 @@ class Descent {
   struct DurationCount {
     int duration;
     int count;
+    int group;             // the range of durations it lies in (GroupDurations)
     double price_without;  // the brigade's price with one task of this duration less
     std::uint64_t seen;    // the last search for a first candidate that opened it
   };
@@ -100,16 +101,32 @@ class Descent {
   void PriceWithoutEach(int brigade);
   double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
   double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
-  double LeastPriceAdding(const BrigadeRule& rule, std::int64_t load) const;
+  double LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, int begin, int end) const;
   void PriceLowestWith(int brigade);
   void PriceLowestSwapped(int brigade);
 
-  double SourceKey(int brigade) const;
-  double TargetKey(int brigade) const;
+  // Moves of tasks whose durations lie in one range of the instance's
+  // durations, with keys for that range only: brigades with a task in the
+  // range, by source key; brigades not over their time, by target key, apart
+  // by their stored penalty, as a target with penalty 0 gains only from a
+  // source over its time with a penalty (TargetOrderOf).
+  struct MoveGroup {
+    int begin = 0;  // the range: durations_[begin, end)
+    int end = 0;
+    KeyOrder sources;
+    KeyOrder short_targets;
+    KeyOrder band_targets;
+  };
+
+  void GroupDurations(int brigades);
+  int GroupOf(int duration) const;
+  std::size_t Slot(int brigade, int group) const;
+  double SourceKey(int brigade, int group) const;
+  double TargetKey(int brigade, int group) const;
   double SwapKey(int brigade) const;
   bool HasTasks(int brigade) const;
   bool FeedsAny(int brigade) const;
-  KeyOrder* TargetOrderOf(int brigade);
+  KeyOrder* TargetOrderOf(int brigade, MoveGroup& group);
   KeyOrder* SwapOrderOf(int brigade);
   void RankMoves();
   void RankSwaps();
@@ -121,6 +138,7 @@ class Descent {
                     std::size_t begin, double& limit, const Gain& gain_with,
                     const Record& record) const;
   bool BestMove(Step& move, double& best_total);
+  void WalkMoves(const MoveGroup& group, double& limit);
   bool BestSwap(Step& swap, double& best_total);
   void KeepReaching(double best_total);
   Step FirstMoveAmongReaching(double best_total);
@@ -141,17 +159,14 @@ class Descent {
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
   // below 0; otherwise the passes scan every candidate.
   bool ranked_ = false;
-  std::vector<double> lowest_price_with_;     // per brigade, with one more task
-  std::vector<double> lowest_price_without_;  // per brigade, over its kinds
+  std::vector<MoveGroup> groups_;
+  // Per brigade and range of durations (Slot): the least price with one more
+  // task of the range, and without one of its tasks of the range.
+  std::vector<double> lowest_price_with_;
+  std::vector<double> lowest_price_without_;
   std::vector<double> lowest_price_swapped_;  // per brigade, after any swap
   // Above any rounding error of a key sum against the pair's own sums.
   double key_margin_ = 0.0;
-  // Moves: brigades with tasks, by source key; brigades not over their time,
-  // by target key, apart by their stored penalty, as a target with penalty 0
-  // gains only from a source over its time with a penalty (TargetOrderOf).
-  KeyOrder sources_;
-  KeyOrder short_targets_;
-  KeyOrder band_targets_;
   // Swaps: brigades with tasks, by swap key, apart by their stored penalty.
   KeyOrder penalized_;
   KeyOrder free_;
