@@ -172,14 +172,18 @@ double Descent::MovePairGain(int from, int to) const {
   return lowest < old_pair ? old_pair - lowest : kNoGain;
 }
 
-double Descent::RememberedMovePairGain(int from, int to) {
-  const std::uint64_t pair = static_cast<std::uint64_t>(from) * At(p_.BrigadeCount) + At(to);
+// price(first, second) as last computed for the two brigades, if neither
+// has changed since. The passes renew every brigade when they start, so an
+// entry never outlives its pass.
+template <class Pricing>
+double Descent::Remembered(int first, int second, const Pricing& price) {
+  const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
   // Fibonacci hashing: the top bits of the product spread neighbouring pairs.
   const std::uint64_t slot =
       remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
   RememberedGain& entry = remembered_[slot];
-  if (entry.from_state != state_[At(from)] || entry.to_state != state_[At(to)]) {
-    entry = {state_[At(from)], state_[At(to)], MovePairGain(from, to)};
+  if (entry.first_state != state_[At(first)] || entry.second_state != state_[At(second)]) {
+    entry = {state_[At(first)], state_[At(second)], price(first, second)};
   }
   return entry.gain;
 }
@@ -400,6 +404,7 @@ void Descent::RankMoves() {
 }
 
 void Descent::RankSwaps() {
+  for (int b = 0; b < p_.BrigadeCount; ++b) Renew(b);
   for (KeyOrder* order : {&penalized_, &free_}) {
     ranking_.clear();
     for (int b = 0; b < p_.BrigadeCount; ++b) {
@@ -415,22 +420,26 @@ void Descent::RerankMove(int brigade) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
-    group.sources.Erase(brigade);
-    group.short_targets.Erase(brigade);
-    group.band_targets.Erase(brigade);
     if (lowest_price_without_[Slot(brigade, range)] != kNoPrice) {
-      group.sources.Insert(brigade, SourceKey(brigade, range));
+      group.sources.Place(brigade, SourceKey(brigade, range));
+    } else {
+      group.sources.Erase(brigade);
     }
-    if (KeyOrder* targets = TargetOrderOf(brigade, group)) {
-      targets->Insert(brigade, TargetKey(brigade, range));
+    KeyOrder* targets = TargetOrderOf(brigade, group);
+    for (KeyOrder* order : {&group.short_targets, &group.band_targets}) {
+      if (order != targets) order->Erase(brigade);
     }
+    if (targets != nullptr) targets->Place(brigade, TargetKey(brigade, range));
   }
 }
 
 void Descent::RerankSwap(int brigade) {
-  penalized_.Erase(brigade);
-  free_.Erase(brigade);
-  if (KeyOrder* order = SwapOrderOf(brigade)) order->Insert(brigade, SwapKey(brigade));
+  Renew(brigade);
+  KeyOrder* order = SwapOrderOf(brigade);
+  for (KeyOrder* other : {&penalized_, &free_}) {
+    if (other != order) other->Erase(brigade);
+  }
+  if (order != nullptr) order->Place(brigade, SwapKey(brigade));
 }
 
 // Not below the largest gain of any step between two brigades: the gain is
@@ -468,7 +477,7 @@ void Descent::WalkPartners(double first_key, const std::vector<KeyOrder::Entry>&
 // total found so far. Keys are ordered, so the first pair out of reach ends a
 // source's walk, and the first source out of reach with the best target of
 // its range ends the range. A pair walked in several ranges is priced once
-// (RememberedMovePairGain).
+// (Remembered).
 bool Descent::BestMove(Step& move, double& best_total) {
   double limit = std::nextafter(p_.TotalPenalty, -kNoPrice);  // a step must lower the total
   reaching_.clear();
@@ -491,7 +500,8 @@ void Descent::WalkMoves(const MoveGroup& group, double& limit) {
     if (!(total - KeySumBound(source.key, best_target) <= limit)) return;
     const int from = source.brigade;
     const auto gain_with = [&](int to) {
-      return to == from ? kNoGain : RememberedMovePairGain(from, to);
+      return to == from ? kNoGain
+                        : Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
     };
     const auto record = [&](int to, double gain) { reaching_.push_back({from, to, gain}); };
     WalkPartners(source.key, group.short_targets.entries(), 0, limit, gain_with, record);
@@ -516,7 +526,9 @@ bool Descent::BestSwap(Step& swap, double& best_total) {
         k + 1 < penalized.size() ? std::max(best_free, penalized[k + 1].key) : best_free;
     if (!(total - KeySumBound(first.key, best_partner) <= limit)) break;
     const int x = first.brigade;
-    const auto gain_with = [&](int y) { return SwapCell(x, y); };
+    const auto gain_with = [&](int y) {
+      return Remembered(x, y, [this](int a, int b) { return SwapCell(a, b); });
+    };
     const auto record = [&](int y, double gain) {
       reaching_.push_back({x, y, gain});
       reaching_.push_back({y, x, gain});

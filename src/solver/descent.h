@@ -90,7 +90,8 @@ class Descent {
   bool BothWithoutPenalty(int x, int y) const;
   bool Over(int brigade) const;
   double MovePairGain(int from, int to) const;
-  double RememberedMovePairGain(int from, int to);
+  template <class Pricing>
+  double Remembered(int first, int second, const Pricing& price);
   void Renew(int brigade);
   double SwapCell(int x, int y) const;
 
@@ -176,14 +177,14 @@ class Descent {
   std::vector<int> partner_durations_;        // scratch for FirstSwapAmongReaching
   std::vector<std::size_t> reaching_first_;   // per brigade: its first pair in reaching_
   std::uint64_t search_ = 0;                  // numbers the searches for a first candidate
-  // The exact gains of pairs that move walks priced, kept for as long as
+  // The exact gains of pairs that the walks priced, kept for as long as
   // neither brigade changes: most pairs are walked again after steps
   // elsewhere. Each brigade's state has a number never used before
   // (Renew), so an entry holds for a pair exactly when the numbers of both
   // brigades are the ones it was priced with.
   struct RememberedGain {
-    std::uint64_t from_state;
-    std::uint64_t to_state;
+    std::uint64_t first_state;
+    std::uint64_t second_state;
     double gain;
   };
   std::vector<std::uint64_t> state_;        // per brigade

@@ -7,7 +7,7 @@ namespace brigades {
 void KeyOrder::Reset(int brigades) {
   entries_.clear();
   key_of_.assign(static_cast<std::size_t>(brigades), 0.0);
-  held_.assign(static_cast<std::size_t>(brigades), false);
+  held_.assign(static_cast<std::size_t>(brigades), 0);
 }
 
 void KeyOrder::Assign(const std::vector<Entry>& entries) {
@@ -25,6 +25,28 @@ void KeyOrder::Insert(int brigade, double key) {
   entries_.insert(std::lower_bound(entries_.begin(), entries_.end(), entry, Before), entry);
   key_of_[static_cast<std::size_t>(brigade)] = key;
   held_[static_cast<std::size_t>(brigade)] = true;
+}
+
+void KeyOrder::Place(int brigade, double key) {
+  const auto b = static_cast<std::size_t>(brigade);
+  if (!held_[b]) {
+    Insert(brigade, key);
+    return;
+  }
+  if (key_of_[b] == key) return;
+  const Entry entry{key, brigade};
+  const auto old_place =
+      std::lower_bound(entries_.begin(), entries_.end(), Entry{key_of_[b], brigade}, Before);
+  if (Before(entry, *old_place)) {
+    const auto place = std::lower_bound(entries_.begin(), old_place, entry, Before);
+    std::move_backward(place, old_place, old_place + 1);
+    *place = entry;
+  } else {
+    const auto next = std::lower_bound(old_place + 1, entries_.end(), entry, Before);
+    std::move(old_place + 1, next, old_place);
+    *(next - 1) = entry;
+  }
+  key_of_[b] = key;
 }
 
 void KeyOrder::Erase(int brigade) {

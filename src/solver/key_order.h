@@ -2,7 +2,8 @@
 // from the front can stop at the first key that is too small for what it
 // looks for. Equal keys are ordered by brigade index, which makes every
 // entry's place unique: finding, inserting and erasing take O(log N) to find
-// the place and one move of the entries behind it.
+// the place and one move of the entries behind it (Place: between its old
+// place and its new one).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,10 @@ class KeyOrder {
   void Assign(const std::vector<Entry>& entries);
   // REQUIRES: brigade not held, key not NaN.
   void Insert(int brigade, double key);
+  // Holds the brigade with this key afterwards, held before or not; moves
+  // only the entries between its old place and its new one.
+  // REQUIRES: key not NaN.
+  void Place(int brigade, double key);
   // Does nothing when the brigade is not held.
   void Erase(int brigade);
 
@@ -39,7 +44,7 @@ class KeyOrder {
 
   std::vector<Entry> entries_;
   std::vector<double> key_of_;  // the key of each brigade held
-  std::vector<bool> held_;
+  std::vector<unsigned char> held_;
 };
 
 }  // namespace brigades

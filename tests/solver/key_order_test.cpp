@@ -44,7 +44,7 @@ TEST(KeyOrderTest, LargestKeyFirstAndEqualKeysByBrigade) {
 }
 
 // Keys from a short list, so that equal keys are common; each brigade is
-// erased and inserted again with a new key, as after a step.
+// placed with a new key, or erased and inserted again, as after a step.
 TEST(KeyOrderTest, RandomChangesKeepTheOrderOfAPlainSort) {
   constexpr int kBrigades = 40;
   const double kKeys[] = {-3.0, 0.0, 0.0, 0.5, 1.0, 1e9};
@@ -62,10 +62,16 @@ TEST(KeyOrderTest, RandomChangesKeepTheOrderOfAPlainSort) {
   order.Assign(start);
   for (int change = 0; change < 500; ++change) {
     const int b = static_cast<int>(random() % kBrigades);
-    order.Erase(b);
     key[b] = kKeys[random() % 6];
     held[b] = random() % 4 != 0;
-    if (held[b]) order.Insert(b, key[b]);
+    if (!held[b]) {
+      order.Erase(b);
+    } else if (change % 2 == 0) {
+      order.Place(b, key[b]);
+    } else {
+      order.Erase(b);
+      order.Insert(b, key[b]);
+    }
     std::vector<Entry> expected;
     for (int c = 0; c < kBrigades; ++c) {
       if (held[c]) expected.push_back({key[c], c});
