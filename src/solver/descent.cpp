@@ -62,8 +62,6 @@ Descent::Descent(TProblem& p, bool fast)
     lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_swapped_.assign(At(n), kNoPrice);
-    reaching_mark_.assign(At(n), 0);
-    reaching_first_.assign(At(n), 0);
     for (MoveGroup& group : groups_) {
       for (KeyOrder* order : {&group.sources, &group.short_targets, &group.band_targets}) {
         order->Reset(n);
@@ -318,10 +316,9 @@ bool Descent::MovePass(const std::atomic<bool>* stop) {
   RankMoves();
   for (;;) {
     if (Stopped(stop)) return false;
-    Step move{};
     double best_total = 0;
-    if (!BestMove(move, best_total)) return true;
-    ApplyMove(move, best_total);
+    if (!BestMoveTotal(best_total)) return true;
+    ApplyMove(FirstMoveReaching(best_total), best_total);
   }
 }
 
@@ -332,10 +329,9 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
   RankSwaps();
   for (;;) {
     if (Stopped(stop)) return false;
-    Step swap{};
     double best_total = 0;
-    if (!BestSwap(swap, best_total)) return true;
-    ApplySwap(swap, best_total);
+    if (!BestSwapTotal(best_total)) return true;
+    ApplySwap(FirstSwapReaching(best_total), best_total);
   }
 }
 
@@ -442,189 +438,200 @@ void Descent::RerankSwap(int brigade) {
   if (order != nullptr) order->Place(brigade, SwapKey(brigade));
 }
 
-// Not below the largest gain of any step between two brigades: the gain is
-// old_pair - (new price + new price), rounded; the keys split the same terms
-// differently, and the margin covers what rounding can make of the
-// difference.
+// Not below the largest gain of any step between two brigades whose keys
+// these are: the gain is old_pair - (new price + new price), rounded; the keys
+// split the same terms differently, and the margin covers what rounding can
+// make of the difference. Ordered like the key sums, so that walks can stop.
 double Descent::KeySumBound(double first_key, double second_key) const {
   return (first_key + second_key) + key_margin_;
 }
 
-// Prices the partners of one brigade, the entries of `partners` from
-// `begin` on in order of key, until a key sum can no longer reach `limit`,
-// the lowest total found so far. Lowers `limit` to every total that meets or
-// beats it and records that pair.
-template <class Gain, class Record>
-void Descent::WalkPartners(double first_key, const std::vector<KeyOrder::Entry>& partners,
-                           std::size_t begin, double& limit, const Gain& gain_with,
-                           const Record& record) const {
-  const double total = p_.TotalPenalty;
+// Not below the gain of any step whose new pair is at least
+// least_first + least_second: the same sums as the gain, rounded the same
+// way, so no margin is needed.
+double Descent::PairBound(int first, int second, double least_first, double least_second) const {
+  const double old_pair = static_cast<double>(p_.Penalty[At(first)] + p_.Penalty[At(second)]);
+  return old_pair - (least_first + least_second);
+}
+
+// Visits the entries of `partners` from `begin` on, in order of key, while
+// in_reach(bound) holds for the bound of the key sum: keys are ordered, so
+// the first bound out of reach ends the walk.
+template <class InReach, class Visit>
+void Descent::Walk(double first_key, const std::vector<KeyOrder::Entry>& partners,
+                   std::size_t begin, const InReach& in_reach, const Visit& visit) const {
   for (std::size_t k = begin; k < partners.size(); ++k) {
-    const KeyOrder::Entry& partner = partners[k];
-    if (!(total - KeySumBound(first_key, partner.key) <= limit)) return;
-    const double gain = gain_with(partner.brigade);
-    if (gain == kNoGain) continue;
-    const double candidate = total - gain;
-    if (candidate <= limit) {
-      limit = candidate;
-      record(partner.brigade, gain);
-    }
+    if (!in_reach(KeySumBound(first_key, partners[k].key))) return;
+    visit(partners[k].brigade);
   }
 }
 
-// Walks the pairs of a source and a target from the largest key sums down,
-// range by range, and prices those whose bound can still reach the lowest
-// total found so far. Keys are ordered, so the first pair out of reach ends a
-// source's walk, and the first source out of reach with the best target of
-// its range ends the range. A pair walked in several ranges is priced once
-// (Remembered).
-bool Descent::BestMove(Step& move, double& best_total) {
-  double limit = std::nextafter(p_.TotalPenalty, -kNoPrice);  // a step must lower the total
-  reaching_.clear();
-  for (const MoveGroup& group : groups_) WalkMoves(group, limit);
-  if (reaching_.empty()) return false;
-  best_total = limit;
-  KeepReaching(best_total);
-  move = FirstMoveAmongReaching(best_total);
-  return true;
-}
-
-void Descent::WalkMoves(const MoveGroup& group, double& limit) {
+// The lowest total of any move, walking the pairs of a source and a target
+// from the largest key sums down, range by range, and pricing only pairs
+// whose own bound beats the lowest total found so far. The first source
+// out of reach with the best target of its range ends the range. False when
+// no move lowers the total.
+bool Descent::BestMoveTotal(double& best_total) {
   const double total = p_.TotalPenalty;
-  double best_target = -kNoPrice;
-  if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
-  if (!group.band_targets.empty()) {
-    best_target = std::max(best_target, group.band_targets.TopKey());
-  }
-  for (const KeyOrder::Entry& source : group.sources.entries()) {
-    if (!(total - KeySumBound(source.key, best_target) <= limit)) return;
-    const int from = source.brigade;
-    const auto gain_with = [&](int to) {
-      return to == from ? kNoGain
-                        : Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
-    };
-    const auto record = [&](int to, double gain) { reaching_.push_back({from, to, gain}); };
-    WalkPartners(source.key, group.short_targets.entries(), 0, limit, gain_with, record);
-    if (FeedsAny(from)) {
-      WalkPartners(source.key, group.band_targets.entries(), 0, limit, gain_with, record);
+  double best = total;
+  const auto beats = [&](double bound) { return total - bound < best; };
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const MoveGroup& group = groups_[g];
+    const int range = static_cast<int>(g);
+    double best_target = -kNoPrice;
+    if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
+    if (!group.band_targets.empty()) {
+      best_target = std::max(best_target, group.band_targets.TopKey());
+    }
+    for (const KeyOrder::Entry& source : group.sources.entries()) {
+      if (!beats(KeySumBound(source.key, best_target))) break;
+      const int from = source.brigade;
+      const double least_from = lowest_price_without_[Slot(from, range)];
+      const auto price = [&](int to) {
+        if (to == from ||
+            !beats(PairBound(from, to, least_from, lowest_price_with_[Slot(to, range)]))) {
+          return;
+        }
+        const double gain =
+            Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
+        if (total - gain < best) best = total - gain;
+      };
+      Walk(source.key, group.short_targets.entries(), 0, beats, price);
+      if (FeedsAny(from)) Walk(source.key, group.band_targets.entries(), 0, beats, price);
     }
   }
+  best_total = best;
+  return best < total;
+}
+
+// The scan takes the lowest task index, then the lowest target brigade, among
+// the moves whose total is best_total. Tasks of one brigade and one duration
+// share their moves, so the walk opens kinds: the sources within reach of
+// best_total in each range of durations, then each of their kinds in the
+// range whose first task comes before the best found so far, and for it all
+// the targets whose bounds can reach best_total, in order of key, not of
+// index, keeping the lowest index that does.
+Descent::Step Descent::FirstMoveReaching(double best_total) {
+  const double total = p_.TotalPenalty;
+  const auto reaches = [&](double bound) { return total - bound <= best_total; };
+  Step best{p_.TaskCount, p_.BrigadeCount};
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const MoveGroup& group = groups_[g];
+    double best_target = -kNoPrice;
+    if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
+    if (!group.band_targets.empty()) {
+      best_target = std::max(best_target, group.band_targets.TopKey());
+    }
+    for (const KeyOrder::Entry& source : group.sources.entries()) {
+      if (!reaches(KeySumBound(source.key, best_target))) break;
+      const int from = source.brigade;
+      for (const DurationCount& kind : durations_of_[At(from)]) {
+        if (kind.group != static_cast<int>(g)) continue;
+        const int task = FirstTaskOf(from, kind.duration);
+        if (task > best.first) continue;
+        const double key = static_cast<double>(p_.Penalty[At(from)]) - kind.price_without;
+        int target = p_.BrigadeCount;
+        const auto price = [&](int to) {
+          if (to == from || to > target ||
+              !reaches(PairBound(from, to, kind.price_without,
+                                 lowest_price_with_[Slot(to, kind.group)]))) {
+            return;
+          }
+          if (reaches(MoveGain(from, kind.duration, to))) target = to;
+        };
+        Walk(key, group.short_targets.entries(), 0, reaches, price);
+        if (FeedsAny(from)) Walk(key, group.band_targets.entries(), 0, reaches, price);
+        if (target < p_.BrigadeCount) best = {task, target};
+      }
+    }
+  }
+  // The best total belongs to some move, so the walk has found it.
+  if (best.first == p_.TaskCount) {
+    throw EInternalError("Внутренняя ошибка поиска: не найден ход с наилучшей суммой штрафов");
+  }
+  return best;
+}
+
+// The lowest index of the brigade's tasks of this duration.
+int Descent::FirstTaskOf(int brigade, int duration) const {
+  int first = p_.TaskCount;
+  for (int task : tasks_of_[At(brigade)]) {
+    if (task < first && p_.TaskTime[At(task)] == duration) first = task;
+  }
+  return first;
 }
 
 // The same walk over unordered pairs of brigades with a penalty on one side
 // at least: each brigade with a penalty meets those with a penalty after it
 // in the order, then all without.
-bool Descent::BestSwap(Step& swap, double& best_total) {
+bool Descent::BestSwapTotal(double& best_total) {
   const double total = p_.TotalPenalty;
-  double limit = std::nextafter(total, -kNoPrice);
-  reaching_.clear();
+  double best = total;
+  const auto beats = [&](double bound) { return total - bound < best; };
   const std::vector<KeyOrder::Entry>& penalized = penalized_.entries();
   const double best_free = free_.empty() ? -kNoPrice : free_.TopKey();
   for (std::size_t k = 0; k < penalized.size(); ++k) {
     const KeyOrder::Entry& first = penalized[k];
     const double best_partner =
         k + 1 < penalized.size() ? std::max(best_free, penalized[k + 1].key) : best_free;
-    if (!(total - KeySumBound(first.key, best_partner) <= limit)) break;
+    if (!beats(KeySumBound(first.key, best_partner))) break;
     const int x = first.brigade;
-    const auto gain_with = [&](int y) {
-      return Remembered(x, y, [this](int a, int b) { return SwapCell(a, b); });
-    };
-    const auto record = [&](int y, double gain) {
-      reaching_.push_back({x, y, gain});
-      reaching_.push_back({y, x, gain});
-    };
-    WalkPartners(first.key, penalized, k + 1, limit, gain_with, record);
-    WalkPartners(first.key, free_.entries(), 0, limit, gain_with, record);
-  }
-  if (reaching_.empty()) return false;
-  best_total = limit;
-  KeepReaching(best_total);
-  swap = FirstSwapAmongReaching(best_total);
-  return true;
-}
-
-// Keeps the pairs of reaching_ whose largest gain reaches best_total, the
-// only ones that can hold a step of that total, ordered by their first
-// brigade, then their second, and marks their first brigades for this
-// search.
-void Descent::KeepReaching(double best_total) {
-  const double total = p_.TotalPenalty;
-  std::erase_if(reaching_,
-                [&](const ReachingPair& pair) { return total - pair.gain != best_total; });
-  std::sort(reaching_.begin(), reaching_.end(), [](const ReachingPair& a, const ReachingPair& b) {
-    return a.first < b.first || (a.first == b.first && a.second < b.second);
-  });
-  // A pair met in several ranges of durations is kept once.
-  reaching_.erase(std::unique(reaching_.begin(), reaching_.end(),
-                              [](const ReachingPair& a, const ReachingPair& b) {
-                                return a.first == b.first && a.second == b.second;
-                              }),
-                  reaching_.end());
-  ++search_;
-  for (std::size_t k = reaching_.size(); k-- > 0;) {
-    reaching_mark_[At(reaching_[k].first)] = search_;
-    reaching_first_[At(reaching_[k].first)] = k;
-  }
-}
-
-// The scan takes the lowest task index, then the lowest target brigade, among
-// the moves whose total is best_total. Tasks are tried in index order; the
-// first one with such a move holds the answer. Tasks of one brigade and one
-// duration share their moves, so each such kind is opened once.
-Descent::Step Descent::FirstMoveAmongReaching(double best_total) {
-  const double total = p_.TotalPenalty;
-  for (int i = 0; i < p_.TaskCount; ++i) {
-    const int from = p_.Assign[At(i)];
-    if (reaching_mark_[At(from)] != search_) continue;
-    DurationCount* kind = FindDuration(from, p_.TaskTime[At(i)]);
-    if (kind->seen == search_) continue;
-    kind->seen = search_;
-    for (std::size_t k = reaching_first_[At(from)];
-         k < reaching_.size() && reaching_[k].first == from; ++k) {
-      if (total - MoveGain(from, kind->duration, reaching_[k].second) == best_total) {
-        return {i, reaching_[k].second};
+    const auto price = [&](int y) {
+      if (!beats(PairBound(x, y, lowest_price_swapped_[At(x)], lowest_price_swapped_[At(y)]))) {
+        return;
       }
-    }
+      const double gain = Remembered(x, y, [this](int a, int b) { return SwapCell(a, b); });
+      if (total - gain < best) best = total - gain;
+    };
+    Walk(first.key, penalized, k + 1, beats, price);
+    Walk(first.key, free_.entries(), 0, beats, price);
   }
-  // The best gain belongs to some move, so the loop has returned it.
-  throw EInternalError("Внутренняя ошибка поиска: не найден ход с наилучшей суммой штрафов");
+  best_total = best;
+  return best < total;
 }
 
 // The scan meets each unordered pair first as (lower index, higher index),
 // and takes the lowest first, then the lowest second index among the swaps
 // whose total is best_total. The lowest task that belongs to any such swap is
 // the first index; all its partners are higher, and the lowest is the second.
-Descent::Step Descent::FirstSwapAmongReaching(double best_total) {
+// A task of a brigade with a penalty may swap with any other brigade, one
+// without only with a brigade with a penalty.
+Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
+  const auto reaches = [&](double bound) { return total - bound <= best_total; };
+  ++search_;
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int x = p_.Assign[At(i)];
-    if (reaching_mark_[At(x)] != search_) continue;
     const int duration_i = p_.TaskTime[At(i)];
     DurationCount* kind = FindDuration(x, duration_i);
     if (kind->seen == search_) continue;
     kind->seen = search_;
+    const double key = SwapKey(x);
     int partner = p_.TaskCount;
-    for (std::size_t k = reaching_first_[At(x)]; k < reaching_.size() && reaching_[k].first == x;
-         ++k) {
-      const int y = reaching_[k].second;
+    const auto price = [&](int y) {
+      if (y == x ||
+          !reaches(PairBound(x, y, lowest_price_swapped_[At(x)], lowest_price_swapped_[At(y)]))) {
+        return;
+      }
       partner_durations_.clear();
       for (const DurationCount& kind_j : durations_of_[At(y)]) {
-        if (kind_j.duration != duration_i &&
-            total - SwapGain(x, duration_i, y, kind_j.duration) == best_total) {
+        if (kind_j.duration != duration_i && reaches(SwapGain(x, duration_i, y, kind_j.duration))) {
           partner_durations_.push_back(kind_j.duration);
         }
       }
-      if (partner_durations_.empty()) continue;
+      if (partner_durations_.empty()) return;
       for (int j : tasks_of_[At(y)]) {
         if (j < partner && std::find(partner_durations_.begin(), partner_durations_.end(),
                                      p_.TaskTime[At(j)]) != partner_durations_.end()) {
           partner = j;
         }
       }
-    }
+    };
+    Walk(key, penalized_.entries(), 0, reaches, price);
+    if (p_.Penalty[At(x)] != 0) Walk(key, free_.entries(), 0, reaches, price);
     if (partner < p_.TaskCount) return {i, partner};
   }
-  // The best gain belongs to some swap, so the loop has returned it.
+  // The best total belongs to some swap, so the loop has returned it.
   throw EInternalError("Внутренняя ошибка поиска: не найден обмен с наилучшей суммой штрафов");
 }
 

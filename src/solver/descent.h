@@ -75,13 +75,6 @@ class Descent {
     int first;   // task
     int second;  // target brigade of a move, second task of a swap
   };
-  // Two brigades whose largest gain of a step may reach the best total.
-  struct ReachingPair {
-    int first;   // source of a move, either side of a swap
-    int second;  // target of a move, the other side of a swap
-    double gain;
-  };
-
   // CandidatePenalty, with the per-brigade products computed once.
   double Price(int brigade, std::int64_t load) const;
   double PriceOf(const BrigadeRule& rule, std::int64_t load) const;
@@ -134,16 +127,15 @@ class Descent {
   void RerankMove(int brigade);
   void RerankSwap(int brigade);
   double KeySumBound(double first_key, double second_key) const;
-  template <class Gain, class Record>
-  void WalkPartners(double first_key, const std::vector<KeyOrder::Entry>& partners,
-                    std::size_t begin, double& limit, const Gain& gain_with,
-                    const Record& record) const;
-  bool BestMove(Step& move, double& best_total);
-  void WalkMoves(const MoveGroup& group, double& limit);
-  bool BestSwap(Step& swap, double& best_total);
-  void KeepReaching(double best_total);
-  Step FirstMoveAmongReaching(double best_total);
-  Step FirstSwapAmongReaching(double best_total);
+  double PairBound(int first, int second, double least_first, double least_second) const;
+  template <class InReach, class Visit>
+  void Walk(double first_key, const std::vector<KeyOrder::Entry>& partners, std::size_t begin,
+            const InReach& in_reach, const Visit& visit) const;
+  bool BestMoveTotal(double& best_total);
+  Step FirstMoveReaching(double best_total);
+  int FirstTaskOf(int brigade, int duration) const;
+  bool BestSwapTotal(double& best_total);
+  Step FirstSwapReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
 
@@ -171,12 +163,9 @@ class Descent {
   // Swaps: brigades with tasks, by swap key, apart by their stored penalty.
   KeyOrder penalized_;
   KeyOrder free_;
-  std::vector<KeyOrder::Entry> ranking_;      // scratch for the Rank functions
-  std::vector<ReachingPair> reaching_;        // the pairs a walk recorded
-  std::vector<std::uint64_t> reaching_mark_;  // per brigade: search_ when first of a pair
-  std::vector<int> partner_durations_;        // scratch for FirstSwapAmongReaching
-  std::vector<std::size_t> reaching_first_;   // per brigade: its first pair in reaching_
-  std::uint64_t search_ = 0;                  // numbers the searches for a first candidate
+  std::vector<KeyOrder::Entry> ranking_;  // scratch for the Rank functions
+  std::vector<int> partner_durations_;    // scratch for FirstSwapReaching
+  std::uint64_t search_ = 0;              // numbers the searches for a first candidate
   // The exact gains of pairs that the walks priced, kept for as long as
   // neither brigade changes: most pairs are walked again after steps
   // elsewhere. Each brigade's state has a number never used before
