@@ -16,8 +16,10 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
-constexpr int kBrigadesPerDurationRange = 50;
-constexpr int kMostDurationRanges = 4;
+// More ranges make the keys closer to the gains of the pairs and the walks
+// shorter, but cost every step more updates; four did best from 100 to 400
+// brigades.
+constexpr int kDurationRanges = 4;
 
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -58,7 +60,7 @@ Descent::Descent(TProblem& p, bool fast)
   ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
   if (ranked_) {
     const int n = p.BrigadeCount;
-    GroupDurations(n);
+    GroupDurations();
     lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_swapped_.assign(At(n), kNoPrice);
@@ -83,13 +85,10 @@ Descent::Descent(TProblem& p, bool fast)
   }
 }
 
-// Cuts the ascending durations into ranges of about equal counts, more of
-// them the more brigades there are: a range costs each step a few updates,
-// and narrower ranges keep the keys closer to the gains of the pairs.
-void Descent::GroupDurations(int brigades) {
+// Cuts the ascending durations into ranges of about equal counts.
+void Descent::GroupDurations() {
   const int count = static_cast<int>(durations_.size());
-  const int wanted = std::clamp(brigades / kBrigadesPerDurationRange, 1, kMostDurationRanges);
-  const int ranges = std::max(1, std::min(wanted, count));
+  const int ranges = std::max(1, std::min(kDurationRanges, count));
   groups_.resize(At(ranges));
   for (int g = 0; g < ranges; ++g) {
     groups_[At(g)].begin = g * count / ranges;
@@ -231,21 +230,36 @@ double Descent::ExcessPrice(const BrigadeRule& rule, std::int64_t load) const {
   return static_cast<double>((load - rule.time) * excess_coef_) + 0.0;
 }
 
+// Where the durations split for a brigade at `load`: the shortage term of
+// its price is not 0 below `shortage_end`, the excess term not 0 from
+// `excess_begin` on, both indices into the ascending durations.
+struct Descent::Split {
+  int shortage_end;
+  int excess_begin;
+};
+
+Descent::Split Descent::SplitDurations(const BrigadeRule& rule, std::int64_t load) const {
+  const auto first = durations_.begin();
+  const auto last = durations_.end();
+  return {static_cast<int>(std::lower_bound(first, last, rule.short_below - load) - first),
+          static_cast<int>(std::upper_bound(first, last, rule.time - load) - first)};
+}
+
 // The least price of a brigade at `load` plus any one of the durations
-// durations_[begin, end). With coefficients not below 0 the shortage term
-// never grows and the excess term never shrinks as the duration grows
-// (rounding is monotone), so the least is the last shortage, the first
-// excess, or 0, found by two binary searches over the ascending durations.
-double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, int begin,
+// durations_[begin, end), split at `split`. With coefficients not below 0
+// the shortage term never grows and the excess term never shrinks as the
+// duration grows (rounding is monotone), so the least is the last shortage,
+// the first excess, or 0.
+double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, Split split, int begin,
                                  int end) const {
-  const auto first = durations_.begin() + begin;
-  const auto last = durations_.begin() + end;
-  const auto shortage_end = std::lower_bound(first, last, rule.short_below - load);
-  const auto excess_begin = std::upper_bound(first, last, rule.time - load);
+  const int shortage_end = std::clamp(split.shortage_end, begin, end);
+  const int excess_begin = std::clamp(split.excess_begin, begin, end);
   double lowest = kNoPrice;
-  if (shortage_end != first) lowest = ShortagePrice(rule, load + *(shortage_end - 1));
+  if (shortage_end > begin) lowest = ShortagePrice(rule, load + durations_[At(shortage_end - 1)]);
   if (excess_begin > shortage_end) lowest = std::min(lowest, 0.0 + 0.0);
-  if (excess_begin != last) lowest = std::min(lowest, ExcessPrice(rule, load + *excess_begin));
+  if (excess_begin < end) {
+    lowest = std::min(lowest, ExcessPrice(rule, load + durations_[At(excess_begin)]));
+  }
   return lowest;
 }
 
@@ -254,9 +268,10 @@ double Descent::LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, int
 void Descent::PriceLowestWith(int brigade) {
   const BrigadeRule& rule = rules_[At(brigade)];
   const std::int64_t load = p_.Load[At(brigade)];
+  const Split split = SplitDurations(rule, load);
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     lowest_price_with_[Slot(brigade, static_cast<int>(g))] =
-        LeastPriceAdding(rule, load, groups_[g].begin, groups_[g].end);
+        LeastPriceAdding(rule, load, split, groups_[g].begin, groups_[g].end);
   }
 }
 
@@ -267,8 +282,9 @@ void Descent::PriceLowestSwapped(int brigade) {
   const std::int64_t load = p_.Load[At(brigade)];
   double lowest = kNoPrice;
   for (const DurationCount& d : durations_of_[At(brigade)]) {
-    lowest = std::min(
-        lowest, LeastPriceAdding(rule, load - d.duration, 0, static_cast<int>(durations_.size())));
+    const std::int64_t base = load - d.duration;
+    lowest = std::min(lowest, LeastPriceAdding(rule, base, SplitDurations(rule, base), 0,
+                                               static_cast<int>(durations_.size())));
   }
   lowest_price_swapped_[At(brigade)] = lowest;
 }

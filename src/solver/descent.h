@@ -95,7 +95,10 @@ class Descent {
   void PriceWithoutEach(int brigade);
   double ShortagePrice(const BrigadeRule& rule, std::int64_t load) const;
   double ExcessPrice(const BrigadeRule& rule, std::int64_t load) const;
-  double LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, int begin, int end) const;
+  struct Split;
+  Split SplitDurations(const BrigadeRule& rule, std::int64_t load) const;
+  double LeastPriceAdding(const BrigadeRule& rule, std::int64_t load, Split split, int begin,
+                          int end) const;
   void PriceLowestWith(int brigade);
   void PriceLowestSwapped(int brigade);
 
@@ -112,7 +115,7 @@ class Descent {
     KeyOrder band_targets;
   };
 
-  void GroupDurations(int brigades);
+  void GroupDurations();
   int GroupOf(int duration) const;
   std::size_t Slot(int brigade, int group) const;
   double SourceKey(int brigade, int group) const;
