@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "solver/lower_bound.h"
 
 namespace brigades {
 namespace {
@@ -61,13 +62,13 @@ Descent::Descent(TProblem& p, bool fast)
   if (ranked_) {
     const int n = p.BrigadeCount;
     GroupDurations();
+    GroupTasks();
     lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_swapped_.assign(At(n), kNoPrice);
     for (MoveGroup& group : groups_) {
-      for (KeyOrder* order : {&group.sources, &group.short_targets, &group.band_targets}) {
-        order->Reset(n);
-      }
+      group.sources.Reset(n);
+      group.targets.Reset(n);
     }
     penalized_.Reset(n);
     free_.Reset(n);
@@ -96,12 +97,18 @@ void Descent::GroupDurations() {
   }
 }
 
-int Descent::GroupOf(int duration) const {
-  const int position = static_cast<int>(
-      std::lower_bound(durations_.begin(), durations_.end(), duration) - durations_.begin());
-  int g = 0;
-  while (groups_[At(g)].end <= position) ++g;
-  return g;
+// The range of each task's duration, looked up once: AddTask meets every
+// task at the start of every pass.
+void Descent::GroupTasks() {
+  group_of_task_.resize(At(p_.TaskCount));
+  for (int t = 0; t < p_.TaskCount; ++t) {
+    const std::int64_t duration = p_.TaskTime[At(t)];
+    const auto position = static_cast<int>(
+        std::lower_bound(durations_.begin(), durations_.end(), duration) - durations_.begin());
+    int g = 0;
+    while (groups_[At(g)].end <= position) ++g;
+    group_of_task_[At(t)] = g;
+  }
 }
 
 std::size_t Descent::Slot(int brigade, int group) const {
@@ -239,10 +246,14 @@ struct Descent::Split {
 };
 
 Descent::Split Descent::SplitDurations(const BrigadeRule& rule, std::int64_t load) const {
-  const auto first = durations_.begin();
-  const auto last = durations_.end();
-  return {static_cast<int>(std::lower_bound(first, last, rule.short_below - load) - first),
-          static_cast<int>(std::upper_bound(first, last, rule.time - load) - first)};
+  const std::int64_t* first = durations_.data();
+  const std::size_t count = durations_.size();
+  const std::int64_t shortage_below = rule.short_below - load;
+  const std::int64_t excess_above = rule.time - load;
+  const auto less = [](std::int64_t a, std::int64_t b) { return a < b; };
+  const auto not_more = [](std::int64_t a, std::int64_t b) { return a <= b; };
+  return {static_cast<int>(LowerBound(first, count, shortage_below, less) - first),
+          static_cast<int>(LowerBound(first, count, excess_above, not_more) - first)};
 }
 
 // The least price of a brigade at `load` plus any one of the durations
@@ -302,7 +313,8 @@ void Descent::AddTask(int brigade, int task) {
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
   } else {
-    durations_of_[At(brigade)].push_back({duration, 1, ranked_ ? GroupOf(duration) : 0, 0.0, 0});
+    const int group = ranked_ ? group_of_task_[At(task)] : 0;
+    durations_of_[At(brigade)].push_back({duration, 1, group, 0.0, 0});
   }
 }
 
@@ -380,9 +392,8 @@ bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].e
 //   it is at least its price now and at least its truncated stored penalty;
 //   the target's price is at least 0. The new pair is at least the old one.
 // Rounding is monotone, so the double sums keep both inequalities.
-KeyOrder* Descent::TargetOrderOf(int brigade, MoveGroup& group) {
-  if (Over(brigade)) return nullptr;
-  return p_.Penalty[At(brigade)] != 0 ? &group.short_targets : &group.band_targets;
+bool Descent::Receives(int target, bool feeding) const {
+  return !Over(target) && (p_.Penalty[At(target)] != 0 || feeding);
 }
 
 bool Descent::FeedsAny(int brigade) const { return Over(brigade) && p_.Penalty[At(brigade)] != 0; }
@@ -399,19 +410,11 @@ void Descent::RankMoves() {
     MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
     ranking_.clear();
-    for (int b = 0; b < p_.BrigadeCount; ++b) {
-      if (lowest_price_without_[Slot(b, range)] != kNoPrice) {
-        ranking_.push_back({SourceKey(b, range), b});
-      }
-    }
+    for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({SourceKey(b, range), b});
     group.sources.Assign(ranking_);
-    for (KeyOrder* targets : {&group.short_targets, &group.band_targets}) {
-      ranking_.clear();
-      for (int b = 0; b < p_.BrigadeCount; ++b) {
-        if (TargetOrderOf(b, group) == targets) ranking_.push_back({TargetKey(b, range), b});
-      }
-      targets->Assign(ranking_);
-    }
+    ranking_.clear();
+    for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({TargetKey(b, range), b});
+    group.targets.Assign(ranking_);
   }
 }
 
@@ -432,16 +435,8 @@ void Descent::RerankMove(int brigade) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
-    if (lowest_price_without_[Slot(brigade, range)] != kNoPrice) {
-      group.sources.Place(brigade, SourceKey(brigade, range));
-    } else {
-      group.sources.Erase(brigade);
-    }
-    KeyOrder* targets = TargetOrderOf(brigade, group);
-    for (KeyOrder* order : {&group.short_targets, &group.band_targets}) {
-      if (order != targets) order->Erase(brigade);
-    }
-    if (targets != nullptr) targets->Place(brigade, TargetKey(brigade, range));
+    group.sources.Place(brigade, SourceKey(brigade, range));
+    group.targets.Place(brigade, TargetKey(brigade, range));
   }
 }
 
@@ -494,17 +489,14 @@ bool Descent::BestMoveTotal(double& best_total) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
-    double best_target = -kNoPrice;
-    if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
-    if (!group.band_targets.empty()) {
-      best_target = std::max(best_target, group.band_targets.TopKey());
-    }
+    const double best_target = group.targets.TopKey();
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!beats(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
+      const bool feeding = FeedsAny(from);
       const double least_from = lowest_price_without_[Slot(from, range)];
       const auto price = [&](int to) {
-        if (to == from ||
+        if (to == from || !Receives(to, feeding) ||
             !beats(PairBound(from, to, least_from, lowest_price_with_[Slot(to, range)]))) {
           return;
         }
@@ -512,8 +504,7 @@ bool Descent::BestMoveTotal(double& best_total) {
             Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
         if (total - gain < best) best = total - gain;
       };
-      Walk(source.key, group.short_targets.entries(), 0, beats, price);
-      if (FeedsAny(from)) Walk(source.key, group.band_targets.entries(), 0, beats, price);
+      Walk(source.key, group.targets.entries(), 0, beats, price);
     }
   }
   best_total = best;
@@ -533,14 +524,11 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
   Step best{p_.TaskCount, p_.BrigadeCount};
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
-    double best_target = -kNoPrice;
-    if (!group.short_targets.empty()) best_target = group.short_targets.TopKey();
-    if (!group.band_targets.empty()) {
-      best_target = std::max(best_target, group.band_targets.TopKey());
-    }
+    const double best_target = group.targets.TopKey();
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!reaches(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
+      const bool feeding = FeedsAny(from);
       for (const DurationCount& kind : durations_of_[At(from)]) {
         if (kind.group != static_cast<int>(g)) continue;
         const int task = FirstTaskOf(from, kind.duration);
@@ -548,15 +536,14 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
         const double key = static_cast<double>(p_.Penalty[At(from)]) - kind.price_without;
         int target = p_.BrigadeCount;
         const auto price = [&](int to) {
-          if (to == from || to > target ||
+          if (to == from || to > target || !Receives(to, feeding) ||
               !reaches(PairBound(from, to, kind.price_without,
                                  lowest_price_with_[Slot(to, kind.group)]))) {
             return;
           }
           if (reaches(MoveGain(from, kind.duration, to))) target = to;
         };
-        Walk(key, group.short_targets.entries(), 0, reaches, price);
-        if (FeedsAny(from)) Walk(key, group.band_targets.entries(), 0, reaches, price);
+        Walk(key, group.targets.entries(), 0, reaches, price);
         if (target < p_.BrigadeCount) best = {task, target};
       }
     }

@@ -103,27 +103,26 @@ class Descent {
   void PriceLowestSwapped(int brigade);
 
   // Moves of tasks whose durations lie in one range of the instance's
-  // durations, with keys for that range only: brigades with a task in the
-  // range, by source key; brigades not over their time, by target key, apart
-  // by their stored penalty, as a target with penalty 0 gains only from a
-  // source over its time with a penalty (TargetOrderOf).
+  // durations, with keys for that range only: every brigade by source key
+  // (-infinity without a task in the range) and by target key (very low
+  // when over its time). No brigade ever leaves or joins an order, so a step
+  // only moves entries; the walks skip the pairs Receives rules out.
   struct MoveGroup {
     int begin = 0;  // the range: durations_[begin, end)
     int end = 0;
     KeyOrder sources;
-    KeyOrder short_targets;
-    KeyOrder band_targets;
+    KeyOrder targets;
   };
 
   void GroupDurations();
-  int GroupOf(int duration) const;
+  void GroupTasks();
   std::size_t Slot(int brigade, int group) const;
   double SourceKey(int brigade, int group) const;
   double TargetKey(int brigade, int group) const;
   double SwapKey(int brigade) const;
   bool HasTasks(int brigade) const;
   bool FeedsAny(int brigade) const;
-  KeyOrder* TargetOrderOf(int brigade, MoveGroup& group);
+  bool Receives(int target, bool feeding) const;
   KeyOrder* SwapOrderOf(int brigade);
   void RankMoves();
   void RankSwaps();
@@ -151,11 +150,12 @@ class Descent {
   std::int64_t excess_coef_;
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
-  std::vector<int> durations_;  // the distinct task durations, ascending
+  std::vector<std::int64_t> durations_;  // the distinct task durations, ascending
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
   // below 0; otherwise the passes scan every candidate.
   bool ranked_ = false;
   std::vector<MoveGroup> groups_;
+  std::vector<int> group_of_task_;  // the range of each task's duration
   // Per brigade and range of durations (Slot): the least price with one more
   // task of the range, and without one of its tasks of the range.
   std::vector<double> lowest_price_with_;

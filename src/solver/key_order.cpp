@@ -1,60 +1,66 @@
 #include "solver/key_order.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "solver/lower_bound.h"
 
 namespace brigades {
 
 void KeyOrder::Reset(int brigades) {
   entries_.clear();
-  key_of_.assign(static_cast<std::size_t>(brigades), 0.0);
-  held_.assign(static_cast<std::size_t>(brigades), 0);
+  key_of_.assign(static_cast<std::size_t>(brigades), kNotHeld);
 }
 
 void KeyOrder::Assign(const std::vector<Entry>& entries) {
-  for (const Entry& e : entries_) held_[static_cast<std::size_t>(e.brigade)] = false;
+  for (const Entry& e : entries_) key_of_[static_cast<std::size_t>(e.brigade)] = kNotHeld;
   entries_.assign(entries.begin(), entries.end());
   std::sort(entries_.begin(), entries_.end(), Before);
-  for (const Entry& e : entries_) {
-    key_of_[static_cast<std::size_t>(e.brigade)] = e.key;
-    held_[static_cast<std::size_t>(e.brigade)] = true;
-  }
+  for (const Entry& e : entries_) key_of_[static_cast<std::size_t>(e.brigade)] = e.key;
+}
+
+// The index of `entry` among entries_[begin, end), or of the first entry
+// after it.
+std::size_t KeyOrder::Find(std::size_t begin, std::size_t end, const Entry& entry) const {
+  const Entry* first = entries_.data();
+  return static_cast<std::size_t>(LowerBound(first + begin, end - begin, entry, Before) - first);
 }
 
 void KeyOrder::Insert(int brigade, double key) {
   const Entry entry{key, brigade};
-  entries_.insert(std::lower_bound(entries_.begin(), entries_.end(), entry, Before), entry);
+  const std::size_t index = Find(0, entries_.size(), entry);
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), entry);
   key_of_[static_cast<std::size_t>(brigade)] = key;
-  held_[static_cast<std::size_t>(brigade)] = true;
 }
 
 void KeyOrder::Place(int brigade, double key) {
-  const auto b = static_cast<std::size_t>(brigade);
-  if (!held_[b]) {
+  double& old_key = key_of_[static_cast<std::size_t>(brigade)];
+  if (std::isnan(old_key)) {
     Insert(brigade, key);
     return;
   }
-  if (key_of_[b] == key) return;
+  if (old_key == key) return;
   const Entry entry{key, brigade};
-  const auto old_place =
-      std::lower_bound(entries_.begin(), entries_.end(), Entry{key_of_[b], brigade}, Before);
-  if (Before(entry, *old_place)) {
-    const auto place = std::lower_bound(entries_.begin(), old_place, entry, Before);
-    std::move_backward(place, old_place, old_place + 1);
-    *place = entry;
+  const std::size_t index = Find(0, entries_.size(), Entry{old_key, brigade});
+  Entry* const first = entries_.data();
+  if (Before(entry, first[index])) {
+    const std::size_t place = Find(0, index, entry);
+    std::move_backward(first + place, first + index, first + index + 1);
+    first[place] = entry;
   } else {
-    const auto next = std::lower_bound(old_place + 1, entries_.end(), entry, Before);
-    std::move(old_place + 1, next, old_place);
-    *(next - 1) = entry;
+    const std::size_t place = Find(index + 1, entries_.size(), entry) - 1;
+    std::move(first + index + 1, first + place + 1, first + index);
+    first[place] = entry;
   }
-  key_of_[b] = key;
+  old_key = key;
 }
 
 void KeyOrder::Erase(int brigade) {
-  const auto b = static_cast<std::size_t>(brigade);
-  if (!held_[b]) return;
-  const Entry entry{key_of_[b], brigade};
-  entries_.erase(std::lower_bound(entries_.begin(), entries_.end(), entry, Before));
-  held_[b] = false;
+  double& key = key_of_[static_cast<std::size_t>(brigade)];
+  if (std::isnan(key)) return;
+  const std::size_t index = Find(0, entries_.size(), Entry{key, brigade});
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  key = kNotHeld;
 }
 
 }  // namespace brigades

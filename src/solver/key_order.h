@@ -1,12 +1,13 @@
 // Brigades ordered by a key of type double, largest key first, so that a walk
 // from the front can stop at the first key that is too small for what it
 // looks for. Equal keys are ordered by brigade index, which makes every
-// entry's place unique: finding, inserting and erasing take O(log N) to find
-// the place and one move of the entries behind it (Place: between its old
-// place and its new one).
+// entry's place unique: a changed key finds its old place and its new one
+// by binary search, without a branch per step, and shifts only the entries
+// in between; inserting and erasing shift the entries behind the place.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace brigades {
@@ -25,8 +26,7 @@ class KeyOrder {
   void Assign(const std::vector<Entry>& entries);
   // REQUIRES: brigade not held, key not NaN.
   void Insert(int brigade, double key);
-  // Holds the brigade with this key afterwards, held before or not; moves
-  // only the entries between its old place and its new one.
+  // Holds the brigade with this key afterwards, held before or not.
   // REQUIRES: key not NaN.
   void Place(int brigade, double key);
   // Does nothing when the brigade is not held.
@@ -38,13 +38,20 @@ class KeyOrder {
   double TopKey() const { return entries_.front().key; }
 
  private:
-  static bool Before(const Entry& a, const Entry& b) {
-    return a.key > b.key || (a.key == b.key && a.brigade < b.brigade);
-  }
+  static constexpr double kNotHeld = std::numeric_limits<double>::quiet_NaN();
+
+  // Without short-circuit jumps, for the searches of LowerBound; a type
+  // rather than a function, so that the searches and the sort inline it.
+  struct BeforeOrder {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return (a.key > b.key) | ((a.key == b.key) & (a.brigade < b.brigade));
+    }
+  };
+  static constexpr BeforeOrder Before{};
+  std::size_t Find(std::size_t begin, std::size_t end, const Entry& entry) const;
 
   std::vector<Entry> entries_;
-  std::vector<double> key_of_;  // the key of each brigade held
-  std::vector<unsigned char> held_;
+  std::vector<double> key_of_;  // per brigade: its key, or kNotHeld
 };
 
 }  // namespace brigades
