@@ -18,9 +18,13 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
 // More ranges make the keys closer to the gains of the pairs and the walks
-// shorter, but cost every step more updates; four did best from 100 to 400
-// brigades.
-constexpr int kDurationRanges = 4;
+// shorter, but cost every step more updates of the orders. Measured on
+// generated instances: two did best at 100 brigades, three at 200, four from
+// 400 to 800 (six was slower there).
+int DurationRanges(int brigades) {
+  if (brigades < 150) return 2;
+  return brigades < 300 ? 3 : 4;
+}
 
 bool Stopped(const std::atomic<bool>* stop) {
   return stop != nullptr && stop->load(std::memory_order_relaxed);
@@ -89,7 +93,7 @@ Descent::Descent(TProblem& p, bool fast)
 // Cuts the ascending durations into ranges of about equal counts.
 void Descent::GroupDurations() {
   const int count = static_cast<int>(durations_.size());
-  const int ranges = std::max(1, std::min(kDurationRanges, count));
+  const int ranges = std::max(1, std::min(DurationRanges(p_.BrigadeCount), count));
   groups_.resize(At(ranges));
   for (int g = 0; g < ranges; ++g) {
     groups_[At(g)].begin = g * count / ranges;
