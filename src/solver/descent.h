@@ -11,15 +11,21 @@
 // For both kinds of step the largest gain between two brigades is at most the
 // sum of a key of each, which depends on that brigade alone. The engine keeps
 // the brigades ordered by their keys and, for each step, walks the pairs from
-// the largest key sums down, pricing a pair exactly only while its key sum,
-// widened by a margin for rounding, can still reach the best total found so
-// far. A step changes two brigades, and only their keys and places are
-// renewed: O(log N) plus the pairs walked, and no memory per pair.
+// the largest key sums down while the key sum, widened by a margin for
+// rounding, can still beat the best total found so far, and prices a pair
+// exactly only when its own bound (the same sums as its gain, with each
+// brigade's least new price) beats it too. With the best total known, a
+// second walk finds the first step of that total in scan order. A step
+// changes two brigades, and only their keys and places are renewed:
+// O(log N) to find the places, the entries in between shifted, plus the
+// pairs walked; nothing is kept per pair but a fixed cache of exact gains.
 //
-// Moves: the gain of moving a task from brigade s to brigade t is at most
-// (Penalty[s] - least price of s without one of its tasks) +
+// Moves: the gain of moving a task of duration d from brigade s to brigade t
+// is at most (Penalty[s] - least price of s without one of its tasks) +
 // (Penalty[t] - least price of t with one more task), a source key plus a
-// target key. Swaps: the gain of swapping tasks of brigades x and y is at most
+// target key, both taken over the durations of one range that holds d: the
+// durations are cut into a few ranges, each with its own orders.
+// Swaps: the gain of swapping tasks of brigades x and y is at most
 // (Penalty[x] - least price of x after any swap) + the same of y.
 //
 // Every gain and total is computed with the same operations in the same order
@@ -49,7 +55,8 @@ class Descent {
  public:
   // fast false, or a coefficient below 0: the passes scan every candidate,
   // as written, skipping only pairs of brigades without penalty (slow; kept
-  // as a cross-check). Memory: O(N + M) either way.
+  // as a cross-check). Memory: O(N + M), and with fast passes a cache of
+  // at most 1.5 MB.
   explicit Descent(TProblem& p, bool fast = true);
 
   // Each returns false, leaving a consistent but unfinished state, as soon
@@ -75,6 +82,7 @@ class Descent {
     int first;   // task
     int second;  // target brigade of a move, second task of a swap
   };
+
   // CandidatePenalty, with the per-brigade products computed once.
   double Price(int brigade, std::int64_t load) const;
   double PriceOf(const BrigadeRule& rule, std::int64_t load) const;
