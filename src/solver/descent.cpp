@@ -317,8 +317,7 @@ void Descent::AddTask(int brigade, int task) {
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
   } else {
-    const int group = ranked_ ? group_of_task_[At(task)] : 0;
-    durations_of_[At(brigade)].push_back({duration, 1, group, 0.0, 0});
+    durations_of_[At(brigade)].push_back({duration, 1, group_of_task_[At(task)], 0.0, 0});
   }
 }
 
@@ -334,8 +333,11 @@ void Descent::RemoveTask(int brigade, int task) {
   }
 }
 
+// The move pass keeps the index of tasks up to date with every step, so the
+// swap pass that follows it needs no new one.
 bool Descent::LocalSearch(const std::atomic<bool>* stop) {
-  return MovePass(stop) && SwapPass(stop);
+  if (!ranked_) return ScanMovePass(stop) && ScanSwapPass(stop);
+  return MovePass(stop) && SwapSteps(stop);
 }
 
 bool Descent::MovePass(const std::atomic<bool>* stop) {
@@ -357,6 +359,11 @@ bool Descent::MovePass(const std::atomic<bool>* stop) {
 bool Descent::SwapPass(const std::atomic<bool>* stop) {
   if (!ranked_) return ScanSwapPass(stop);
   IndexTasks();
+  return SwapSteps(stop);
+}
+
+// REQUIRES: tasks_of_ and durations_of_ match Assign.
+bool Descent::SwapSteps(const std::atomic<bool>* stop) {
   for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestSwapped(b);
   RankSwaps();
   for (;;) {

@@ -149,6 +149,7 @@ class Descent {
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
 
+  bool SwapSteps(const std::atomic<bool>* stop);
   bool ScanMovePass(const std::atomic<bool>* stop);
   bool ScanSwapPass(const std::atomic<bool>* stop);
 
