@@ -32,15 +32,30 @@ double TightShare(std::uint64_t seed);
 // or may not exist.
 Instance MakeHardInstance(std::uint64_t seed);
 
-// The hard instances of seeds from 1 on whose solve leaves a gap to the
-// bound of the arguments without a search: the first `count` of them, with
-// their seeds and the solve's plans. The same count always gives the same set.
+// Hard tight instances of long tasks: 15 .. 200 brigades (half of the
+// seeds up to 60) of 200 .. 600 units, 1.1 to 3 tasks per brigade on
+// average (more than half of the seeds 1.1 .. 1.5, where a brigade mostly
+// holds one task and some excess is often forced), durations spread by 30 ..
+// 70 % of their mean either way but no longer than the longest working time,
+// together 93 .. 100 % of all working time.
+Instance MakeLongTaskInstance(std::uint64_t seed);
+
+// The two families of hard instances.
+enum class HardFamily {
+  kMixed,      // MakeHardInstance
+  kLongTasks,  // MakeLongTaskInstance
+};
+
+// The hard instances of a family, of seeds from 1 on, whose solve leaves a
+// gap to the bound of the arguments without a search: the first `count` of
+// them, with their seeds and the solve's plans. The same count always gives
+// the same set.
 struct HardCase {
   std::uint64_t seed = 0;
   Instance instance;
   std::vector<int> solve_plan;
 };
-std::vector<HardCase> HardCases(int count);
+std::vector<HardCase> HardCases(int count, HardFamily family = HardFamily::kMixed);
 
 // The plan of the multi-start search of the solve for the instance (from the
 // random generator's initial state) and the penalty that search tracked;
