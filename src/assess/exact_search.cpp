@@ -240,15 +240,14 @@ namespace {
 constexpr int kSmallestNeighbourhood = 3;
 constexpr int kTriesPerSize = 20;
 
-// splitmix64: a small generator whose sequence is the same everywhere.
+}  // namespace
+
 std::uint64_t NextRandom(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-
-}  // namespace
 
 NeighbourhoodSearch::NeighbourhoodSearch(const Instance& instance, std::vector<int> assign,
                                          Watch& watch, std::uint64_t seed, int largest,

@@ -70,6 +70,10 @@ class Watch {
   std::int64_t bound_ = 0;
 };
 
+// The next draw of splitmix64 from `state`: a small generator whose
+// sequence is the same on every platform, for the searches that draw.
+std::uint64_t NextRandom(std::uint64_t& state);
+
 // Branch and bound on the penalty. Fills the brigades one by one, longest
 // working time first, each with a subset of the tasks left; the last takes
 // all that are left. Subsets are tried fullest first within the working

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assess/exact_search.h"
+#include "assess/late_acceptance.h"
 #include "assess/packing_search.h"
 
 namespace brigades::assess {
@@ -27,8 +28,16 @@ constexpr int kFirstLargest = 8;
 constexpr int kGrowthPerRound = 2;
 constexpr std::int64_t kRepairShare = 16;
 constexpr std::int64_t kSmallestRepairBudget = 20000;
-// Repairs in a row that find nothing before a repair part gives up its round.
-constexpr int kRepairPatience = 300;
+// Repairs in a row that find nothing before a repair part starts again
+// from a shaken plan: kFewestKicks and up to kKickSizes - 1 more swaps, and
+// neighbourhoods kGrowthPerRestart brigades larger, kNeighbourhoodSizes sizes in turn.
+constexpr int kRepairPatience = 50;
+constexpr int kFewestKicks = 2;
+constexpr int kKickSizes = 3;
+constexpr int kGrowthPerRestart = 2;
+constexpr int kNeighbourhoodSizes = 3;
+constexpr std::uint64_t kWalkSeed = 0x1a7e;
+constexpr std::uint64_t kChainSeed = 0x5eed;
 // How often the waiting thread looks at the clock and the callback.
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
@@ -98,25 +107,74 @@ PartResult ProveByBranchAndBound(const Instance& instance, const State& state, W
   return part;
 }
 
-PartResult Repair(const Instance& instance, const State& state, Watch& watch, std::uint64_t seed,
+// Swaps `kicks` pairs of tasks drawn at random: a shake that takes a
+// search out of the plans its repairs can no longer improve.
+void Shake(std::vector<int>& plan, int kicks, std::uint64_t& random) {
+  for (int k = 0; k < kicks; ++k) {
+    const auto a = static_cast<std::size_t>(NextRandom(random) % plan.size());
+    const auto b = static_cast<std::size_t>(NextRandom(random) % plan.size());
+    std::swap(plan[a], plan[b]);
+  }
+}
+
+// A chain of repairs that goes on from round to round: whenever its
+// repairs find nothing more for a while, it starts again from the best plan
+// it knows (or one of equal penalty found later, so that it drifts over
+// the plans of that penalty), shaken by a few swaps, with another generator
+// and another size of neighbourhood.
+struct RepairChain {
+  explicit RepairChain(std::uint64_t chain_seed) : seed(chain_seed), random(chain_seed) {}
+  std::uint64_t seed;
+  std::uint64_t random;
+  std::vector<int> best;
+  std::int64_t best_penalty = 0;
+  std::vector<int> base;
+  bool shake = false;  // the next repair starts from a shaken base
+  int restart = 0;
+};
+
+PartResult Repair(const Instance& instance, const State& state, Watch& watch, RepairChain& chain,
                   int largest, std::int64_t repair_budget) {
-  PartResult part;
-  std::vector<int> plan = state.plan;
-  std::int64_t penalty = state.penalty;
-  // A search that gives up on its patience starts again from its best plan
-  // with another generator and larger neighbourhoods, until its work is done.
-  for (int restart = 0; penalty > state.bound.value && !watch.Tick(); ++restart) {
-    NeighbourhoodSearch repair(instance, plan, watch, seed + 7919 * static_cast<std::uint64_t>(restart),
-                               largest + kGrowthPerRound * restart, repair_budget);
+  if (chain.best.empty() || state.penalty < chain.best_penalty) {
+    chain.best = state.plan;
+    chain.best_penalty = state.penalty;
+    chain.base = state.plan;
+    chain.shake = false;
+  }
+  while (chain.best_penalty > state.bound.value && !watch.Tick()) {
+    std::vector<int> start = chain.base;
+    if (chain.shake) Shake(start, kFewestKicks + chain.restart % kKickSizes, chain.random);
+    chain.shake = true;
+    NeighbourhoodSearch repair(instance, std::move(start), watch,
+                               chain.seed + 7919 * static_cast<std::uint64_t>(chain.restart),
+                               largest + kGrowthPerRestart * (chain.restart % kNeighbourhoodSizes),
+                               repair_budget);
+    ++chain.restart;
     repair.Run(state.bound.value, kRepairPatience);
-    if (repair.penalty() < penalty) {
-      plan = repair.assign();
-      penalty = repair.penalty();
+    if (repair.penalty() <= chain.best_penalty) {
+      chain.base = repair.assign();
+      if (repair.penalty() < chain.best_penalty) {
+        chain.best = chain.base;
+        chain.best_penalty = repair.penalty();
+      }
     }
   }
-  if (penalty < state.penalty) {
-    part.plan = std::move(plan);
-    part.penalty = penalty;
+  PartResult part;
+  if (chain.best_penalty < state.penalty) {
+    part.plan = chain.best;
+    part.penalty = chain.best_penalty;
+  }
+  part.work = watch.work();
+  return part;
+}
+
+PartResult Walk(LateAcceptanceWalk& walk, const State& state, Watch& watch, std::int64_t budget) {
+  PartResult part;
+  walk.Offer(state.plan, state.penalty);
+  walk.Run(watch, budget, state.bound.value);
+  if (walk.best_penalty() < state.penalty) {
+    part.plan = walk.best();
+    part.penalty = walk.best_penalty();
   }
   part.work = watch.work();
   return part;
@@ -167,9 +225,11 @@ void Adopt(const Instance& instance, State& state, const PartResult& part) {
 }
 
 // The parts of round `round`: the search for the least excess until that is
-// known, the branch and bound, and repairs filling the other threads.
+// known, the branch and bound, the walk that goes on from round to round,
+// and repairs filling the other threads.
 std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int round,
-                               int threads, std::int64_t budget) {
+                               int threads, std::int64_t budget, LateAcceptanceWalk& walk,
+                               std::vector<RepairChain>& chains) {
   std::vector<Part> parts;
   if (!state.least_excess_known) {
     parts.emplace_back([&instance, &state, budget](Watch& watch) {
@@ -179,14 +239,17 @@ std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int
   parts.emplace_back([&instance, &state, budget](Watch& watch) {
     return ProveByBranchAndBound(instance, state, watch, budget);
   });
+  parts.emplace_back([&walk, &state, budget](Watch& watch) { return Walk(walk, state, watch, budget); });
   const int largest = kFirstLargest + kGrowthPerRound * round;
   const std::int64_t repair_budget = std::max(kSmallestRepairBudget, budget / kRepairShare);
   const int repairs = std::max(1, threads - static_cast<int>(parts.size()));
+  while (static_cast<int>(chains.size()) < repairs) {
+    chains.emplace_back(kChainSeed + 1000 * static_cast<std::uint64_t>(chains.size()));
+  }
   for (int r = 0; r < repairs; ++r) {
-    const std::uint64_t seed = 0x5eed + static_cast<std::uint64_t>(round) * 1000 +
-                               static_cast<std::uint64_t>(r);
-    parts.emplace_back([&instance, &state, seed, largest, repair_budget](Watch& watch) {
-      return Repair(instance, state, watch, seed, largest, repair_budget);
+    RepairChain& chain = chains[static_cast<std::size_t>(r)];
+    parts.emplace_back([&instance, &state, &chain, largest, repair_budget](Watch& watch) {
+      return Repair(instance, state, watch, chain, largest, repair_budget);
     });
   }
   return parts;
@@ -210,9 +273,11 @@ void Merge(const Instance& instance, State& state, const std::vector<PartResult>
 // Lowers the penalty of the state's plan round by round until it is proven
 // optimal or the watch stops.
 void LowerPenalty(const Instance& instance, State& state, int threads, Watch& watch) {
+  LateAcceptanceWalk walk(instance, state.plan, kWalkSeed);
+  std::vector<RepairChain> chains;
   for (int round = 0; !state.proven && !watch.stopped(); ++round) {
     std::int64_t budget = std::min(kLargestRoundWork, kFirstRoundWork << std::min(round, 20));
-    const std::vector<Part> parts = PartsOfRound(instance, state, round, threads, budget);
+    const std::vector<Part> parts = PartsOfRound(instance, state, round, threads, budget, walk, chains);
     if (const std::int64_t left = watch.WorkLeft(); left > 0) {
       budget = std::max<std::int64_t>(1, std::min(budget, left / static_cast<std::int64_t>(parts.size())));
     }
