@@ -207,9 +207,19 @@ void BranchAndBound::Close(std::size_t level, std::int64_t load, std::int64_t pe
 
 std::int64_t BranchAndBound::RestBound(std::size_t level) {
   sums_.Clear();
+  std::int64_t passes = 0;
   for (std::size_t k = 0; k < values_.size(); ++k) {
-    if (remaining_[k] > 0) sums_.Add(values_[k], remaining_[k]);
+    if (remaining_[k] > 0) {
+      sums_.Add(values_[k], remaining_[k]);
+      ++passes;
+    }
   }
+  // Counted as steps in proportion to the words the sums went through, as
+  // the search for the least excess counts them, so that a budget of steps
+  // takes about as long in both and in the other parts of a round.
+  const std::int64_t cost = passes * static_cast<std::int64_t>(sums_.words()) / 256;
+  watch_.AddWork(cost);
+  work_ += cost;
   const std::span<const std::int64_t> times(times_);
   const std::span<const std::int64_t> bands(bands_);
   return BoundForRest(times.subspan(level), bands.subspan(level),

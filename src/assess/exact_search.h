@@ -34,7 +34,10 @@ class Watch {
     ++work_;
     if (stopped_) return true;
     if (work_limit_ > 0 && work_ >= work_limit_) return Stop(StopReason::kWorkLimit);
-    if ((work_ & 1023) == 0) return CheckClock();
+    if (work_ >= next_check_) {
+      next_check_ = work_ + kStepsBetweenChecks;
+      return CheckClock();
+    }
     return false;
   }
   // Looks at the clock, the main watch and the callback now; true when the
@@ -44,8 +47,9 @@ class Watch {
   StopReason reason() const { return reason_; }
   std::int64_t work() const { return work_; }
 
-  // The main watch: counts the steps its parts took, and stops at the work
-  // limit once they reach it.
+  // Counts `steps` steps at once (a part's costlier steps, or on the main
+  // watch the steps its parts took), and stops at the work limit once they
+  // reach it.
   void AddWork(std::int64_t steps);
   // What the next calls of the callback report.
   void SetFigures(std::int64_t best_penalty, std::int64_t bound);
@@ -62,7 +66,10 @@ class Watch {
   int total_ms_ = 0;
   std::int64_t work_limit_ = 0;
   ImproveProgress progress_;
+  // Steps between two looks at the clock.
+  static constexpr std::int64_t kStepsBetweenChecks = 1024;
   std::int64_t work_ = 0;
+  std::int64_t next_check_ = kStepsBetweenChecks;
   bool stopped_ = false;
   std::atomic<bool> shared_stop_{false};  // stopped_ of the main watch, for its parts
   StopReason reason_ = StopReason::kProved;

@@ -36,6 +36,7 @@ constexpr int kFewestKicks = 2;
 constexpr int kKickSizes = 3;
 constexpr int kGrowthPerRestart = 2;
 constexpr int kNeighbourhoodSizes = 3;
+constexpr int kWideEvery = 4;
 constexpr std::uint64_t kWalkSeed = 0x1a7e;
 constexpr std::uint64_t kChainSeed = 0x5eed;
 // How often the waiting thread looks at the clock and the callback.
@@ -145,10 +146,14 @@ PartResult Repair(const Instance& instance, const State& state, Watch& watch, Re
     std::vector<int> start = chain.base;
     if (chain.shake) Shake(start, kFewestKicks + chain.restart % kKickSizes, chain.random);
     chain.shake = true;
-    NeighbourhoodSearch repair(instance, std::move(start), watch,
-                               chain.seed + 7919 * static_cast<std::uint64_t>(chain.restart),
-                               largest + kGrowthPerRestart * (chain.restart % kNeighbourhoodSizes),
-                               repair_budget);
+    // Mostly small neighbourhoods with short repairs, many restarts; every
+    // kWideEvery-th restart the round's large neighbourhoods and long repairs.
+    const bool wide = chain.restart % kWideEvery == kWideEvery - 1;
+    NeighbourhoodSearch repair(
+        instance, std::move(start), watch,
+        chain.seed + 7919 * static_cast<std::uint64_t>(chain.restart),
+        wide ? largest : kFirstLargest + kGrowthPerRestart * (chain.restart % kNeighbourhoodSizes),
+        wide ? repair_budget : kSmallestRepairBudget);
     ++chain.restart;
     repair.Run(state.bound.value, kRepairPatience);
     if (repair.penalty() <= chain.best_penalty) {

@@ -46,6 +46,7 @@ PackingSearch::Outcome PackingSearch::Find(std::int64_t allowance, std::int64_t 
   allowance_ = allowance;
   work_budget_ = work_budget;
   work_ = 0;
+  next_check_ = 1024;
   stop_ = stop ? &stop : nullptr;
   found_ = false;
   cut_ = false;
@@ -67,7 +68,10 @@ PackingSearch::Outcome PackingSearch::Find(std::int64_t allowance, std::int64_t 
 bool PackingSearch::Tick() {
   ++work_;
   if (work_budget_ > 0 && work_ >= work_budget_) cut_ = true;
-  if (!cut_ && (work_ & 1023) == 0 && stop_ != nullptr && (*stop_)()) cut_ = true;
+  if (!cut_ && work_ >= next_check_) {
+    next_check_ = work_ + 1024;
+    if (stop_ != nullptr && (*stop_)()) cut_ = true;
+  }
   return cut_;
 }
 

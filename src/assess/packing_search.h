@@ -80,6 +80,7 @@ class PackingSearch {
   std::int64_t allowance_ = 0;
   std::int64_t work_budget_ = 0;
   std::int64_t work_ = 0;
+  std::int64_t next_check_ = 0;  // the step at which `stop_` is asked next
   const std::function<bool()>* stop_ = nullptr;
   bool found_ = false;
   bool cut_ = false;
