@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assess/exact_search.h"
+#include "assess/late_acceptance.h"
 #include "enumeration.h"
 #include "tight_instances.h"
 
@@ -64,6 +65,18 @@ TEST_P(SmallInstanceTest, BranchAndBoundAloneFindsTheLowestPenalty) {
   ASSERT_TRUE(search.found());
   EXPECT_EQ(search.best_penalty(), testing::LowestPenaltyByEnumeration(instance));
   EXPECT_EQ(AssessPlan(instance, search.best_assign()).penalty, search.best_penalty());
+}
+
+TEST_P(SmallInstanceTest, LateAcceptanceWalkAloneFindsTheLowestPenalty) {
+  const Instance instance = SmallInstance(GetParam());
+  const std::vector<int> start(instance.task_times.size(), 0);
+  const ImproveOptions options = Generous();
+  Watch watch(options, {});
+  LateAcceptanceWalk walk(instance, start, GetParam());
+  const std::int64_t lowest = testing::LowestPenaltyByEnumeration(instance);
+  walk.Run(watch, 2000000, lowest);  // stops once it reaches the lowest
+  EXPECT_EQ(walk.best_penalty(), lowest);
+  EXPECT_EQ(AssessPlan(instance, walk.best()).penalty, walk.best_penalty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SmallInstanceTest, ::testing::Range<std::uint64_t>(1, 61),
@@ -197,6 +210,60 @@ TEST(ImproveTest, TheSameWorkGivesTheSamePlan) {
   EXPECT_EQ(first.work, second.work);
   EXPECT_LT(first.penalty, AssessPlan(tight.instance, start).penalty);
 }
+
+std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
+  std::int64_t excess = 0;
+  for (const BrigadeFigures& brigade : AssessPlan(instance, plan).brigades) excess += brigade.excess;
+  return excess;
+}
+
+// Long tasks, about 1.2 per brigade: 27 brigades of 200 .. 600 units, 33
+// tasks at 96.6 % of all working time. A MILP on the excess alone, solved
+// outside this project, settles its least excess at 59 units; the solve's
+// plan has far more.
+struct HardStart {
+  Instance instance;
+  std::vector<int> plan;
+};
+
+HardStart LongTasks27() {
+  HardStart hard{testing::MakeLongTaskInstance(4), {}};
+  hard.plan = testing::SolveAsTheSolveDoes(hard.instance).assign;
+  return hard;
+}
+
+ImproveOptions WorkLimited(std::int64_t work, int threads) {
+  ImproveOptions options = Generous();
+  options.work_limit = work;
+  options.threads = threads;
+  return options;
+}
+
+TEST(HardInstanceTest, ReachesTheLeastExcessFromTheSolvesPlan) {
+  const HardStart hard = LongTasks27();
+  ASSERT_EQ(hard.instance.brigade_times.size(), 27u);
+  ASSERT_GT(ExcessOf(hard.instance, hard.plan), 59);
+  const ImproveResult result = Improve(hard.instance, hard.plan, WorkLimited(2000000, 2));
+  EXPECT_EQ(ExcessOf(hard.instance, result.assign), 59);
+  EXPECT_GE(result.penalty, 59 * ExcessCoefOf(hard.instance));
+  EXPECT_LE(result.bound.value, result.penalty);
+}
+
+class ThreadCountTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ThreadCountTest, TheSameWorkAndThreadsGiveTheSamePlanOnAHardInstance) {
+  const HardStart hard = LongTasks27();
+  const ImproveOptions options = WorkLimited(300000, GetParam());
+  const ImproveResult first = Improve(hard.instance, hard.plan, options);
+  const ImproveResult second = Improve(hard.instance, hard.plan, options);
+  EXPECT_EQ(first.stop, StopReason::kWorkLimit);
+  EXPECT_EQ(first.assign, second.assign);
+  EXPECT_EQ(first.work, second.work);
+  EXPECT_LT(first.penalty, AssessPlan(hard.instance, hard.plan).penalty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadCountTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return std::to_string(info.param) + "Threads"; });
 
 TEST(ImproveTest, RefusesAPlanOfTheWrongSize) {
   try {
