@@ -36,7 +36,7 @@ constexpr int kFewestKicks = 2;
 constexpr int kKickSizes = 3;
 constexpr int kGrowthPerRestart = 2;
 constexpr int kNeighbourhoodSizes = 3;
-constexpr int kWideEvery = 4;
+constexpr int kWideEvery = 8;
 constexpr std::uint64_t kWalkSeed = 0x1a7e;
 constexpr std::uint64_t kChainSeed = 0x5eed;
 // How often the waiting thread looks at the clock and the callback.
