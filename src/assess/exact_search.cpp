@@ -74,6 +74,7 @@ bool Watch::CheckClock() {
 BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch)
     : watch_(watch),
       excess_coef_(excess_coef),
+      pool_(instance.task_times),
       sums_(SumsCeiling(instance)) {
   const std::size_t n = instance.brigade_times.size();
   order_.resize(n);
@@ -87,24 +88,7 @@ BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coe
     times_.push_back(time);
     bands_.push_back(LowerBandOf(time));
   }
-  std::vector<int> tasks(instance.task_times.size());
-  std::iota(tasks.begin(), tasks.end(), 0);
-  std::stable_sort(tasks.begin(), tasks.end(), [&](int a, int b) {
-    return instance.task_times[static_cast<std::size_t>(a)] >
-           instance.task_times[static_cast<std::size_t>(b)];
-  });
-  for (int task : tasks) {
-    const int duration = instance.task_times[static_cast<std::size_t>(task)];
-    if (duration == 0) {
-      zero_tasks_.push_back(task);
-    } else if (!values_.empty() && values_.back() == duration) {
-      tasks_of_value_.back().push_back(task);
-    } else {
-      values_.push_back(duration);
-      tasks_of_value_.push_back({task});
-    }
-  }
-  suffix_.assign(n, std::vector<std::int64_t>(values_.size() + 1, 0));
+  suffix_.assign(n, std::vector<std::int64_t>(pool_.values.size() + 1, 0));
   loads_.assign(n, 0);
   level_start_.assign(n + 1, 0);
   best_assign_.assign(instance.task_times.size(), 0);
@@ -118,50 +102,30 @@ bool BranchAndBound::Run(std::int64_t incumbent, std::int64_t floor, std::int64_
   work_budget_ = work_budget;
   work_ = 0;
   out_of_budget_ = false;
-  remaining_.clear();
-  remaining_total_ = 0;
-  for (std::size_t k = 0; k < values_.size(); ++k) {
-    remaining_.push_back(static_cast<int>(tasks_of_value_[k].size()));
-    remaining_total_ += values_[k] * remaining_.back();
-  }
-  picks_.clear();
+  pool_.Reset();
   if (best_ > floor_ && RestBound(0) < best_) Fill(0, 0);
   return !watch_.stopped() && !out_of_budget_;
 }
 
-void BranchAndBound::Take(std::size_t value, int count) {
-  remaining_[value] -= count;
-  remaining_total_ -= values_[value] * count;
-  picks_.emplace_back(value, count);
-}
-
-void BranchAndBound::PutBack(std::size_t value, int count) {
-  remaining_[value] += count;
-  remaining_total_ += values_[value] * count;
-  picks_.pop_back();
-}
-
 void BranchAndBound::Fill(std::size_t level, std::int64_t penalty) {
-  level_start_[level] = picks_.size();
+  level_start_[level] = pool_.picks.size();
   const std::int64_t budget = best_ - 1 - penalty;
   if (budget < 0 || Done()) return;
   const std::int64_t time = times_[level];
   const bool follows_equal = level > 0 && times_[level - 1] == time;
-  const std::int64_t symmetry_cap = follows_equal ? loads_[level - 1] : remaining_total_;
+  const std::int64_t symmetry_cap = follows_equal ? loads_[level - 1] : pool_.remaining_total;
   if (level + 1 == times_.size()) {
-    if (remaining_total_ > symmetry_cap) return;
-    const std::int64_t load = remaining_total_;
-    const std::size_t first_pick = picks_.size();
-    for (std::size_t k = 0; k < values_.size(); ++k) {
-      if (remaining_[k] > 0) Take(k, remaining_[k]);
-    }
+    if (pool_.remaining_total > symmetry_cap) return;
+    const std::int64_t load = pool_.remaining_total;
+    const std::size_t first_pick = pool_.picks.size();
+    pool_.TakeAll();
     Close(level, load, penalty);
-    while (picks_.size() > first_pick) PutBack(picks_.back().first, picks_.back().second);
+    pool_.PutBackTo(first_pick);
     return;
   }
   std::vector<std::int64_t>& suffix = suffix_[level];
-  for (std::size_t k = values_.size(); k-- > 0;) {
-    suffix[k] = suffix[k + 1] + values_[k] * remaining_[k];
+  for (std::size_t k = pool_.values.size(); k-- > 0;) {
+    suffix[k] = suffix[k + 1] + pool_.values[k] * pool_.remaining[k];
   }
   Extend(level, 0, 0, std::min(time, symmetry_cap), bands_[level] - budget, penalty);
   const std::int64_t excess_cap = std::min(time + budget / excess_coef_, symmetry_cap);
@@ -175,15 +139,16 @@ void BranchAndBound::Extend(std::size_t level, std::size_t from, std::int64_t lo
                             std::int64_t cap, std::int64_t min_load, std::int64_t penalty) {
   if (Tick() || reached_floor_) return;
   const std::vector<std::int64_t>& suffix = suffix_[level];
-  for (std::size_t k = from; k < values_.size(); ++k) {
+  for (std::size_t k = from; k < pool_.values.size(); ++k) {
     if (load + suffix[k] < min_load) break;
-    const std::int64_t value = values_[k];
-    if (remaining_[k] == 0 || load + value > cap) continue;
-    const int most = static_cast<int>(std::min<std::int64_t>(remaining_[k], (cap - load) / value));
+    const std::int64_t value = pool_.values[k];
+    if (pool_.remaining[k] == 0 || load + value > cap) continue;
+    const int most =
+        static_cast<int>(std::min<std::int64_t>(pool_.remaining[k], (cap - load) / value));
     for (int count = most; count >= 1; --count) {
-      Take(k, count);
+      pool_.Take(k, count);
       Extend(level, k + 1, load + value * count, cap, min_load, penalty);
-      PutBack(k, count);
+      pool_.PutBack(k, count);
       if (Done()) return;
     }
   }
@@ -208,9 +173,9 @@ void BranchAndBound::Close(std::size_t level, std::int64_t load, std::int64_t pe
 std::int64_t BranchAndBound::RestBound(std::size_t level) {
   sums_.Clear();
   std::int64_t passes = 0;
-  for (std::size_t k = 0; k < values_.size(); ++k) {
-    if (remaining_[k] > 0) {
-      sums_.Add(values_[k], remaining_[k]);
+  for (std::size_t k = 0; k < pool_.values.size(); ++k) {
+    if (pool_.remaining[k] > 0) {
+      sums_.Add(pool_.values[k], pool_.remaining[k]);
       ++passes;
     }
   }
@@ -223,7 +188,7 @@ std::int64_t BranchAndBound::RestBound(std::size_t level) {
   const std::span<const std::int64_t> times(times_);
   const std::span<const std::int64_t> bands(bands_);
   return BoundForRest(times.subspan(level), bands.subspan(level),
-                      DurationCounts{values_, remaining_}, sums_, excess_coef_)
+                      DurationCounts{pool_.values, pool_.remaining}, sums_, excess_coef_)
       .value;
 }
 
@@ -231,16 +196,7 @@ void BranchAndBound::Record(std::int64_t penalty) {
   best_ = penalty;
   found_ = true;
   if (best_ <= floor_) reached_floor_ = true;
-  std::vector<std::size_t> next(values_.size(), 0);
-  std::size_t level = 0;
-  for (std::size_t i = 0; i < picks_.size(); ++i) {
-    while (level + 1 < times_.size() && level_start_[level + 1] <= i) ++level;
-    const auto [value, count] = picks_[i];
-    for (int c = 0; c < count; ++c) {
-      best_assign_[static_cast<std::size_t>(tasks_of_value_[value][next[value]++])] = order_[level];
-    }
-  }
-  for (int task : zero_tasks_) best_assign_[static_cast<std::size_t>(task)] = order_[0];
+  pool_.WritePlan(order_, level_start_, best_assign_);
 }
 
 namespace {

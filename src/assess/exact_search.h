@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "assess/duration_pool.h"
 #include "assess/improve.h"
 #include "assess/lower_bound.h"
 #include "assess/plan_figures.h"
@@ -118,8 +119,6 @@ class BranchAndBound {
   void Close(std::size_t level, std::int64_t load, std::int64_t penalty);
   std::int64_t RestBound(std::size_t level);
   void Record(std::int64_t penalty);
-  void Take(std::size_t value, int count);
-  void PutBack(std::size_t value, int count);
   bool Done() const { return reached_floor_ || out_of_budget_ || watch_.stopped(); }
   bool Tick() {
     if (watch_.Tick()) return true;
@@ -132,14 +131,9 @@ class BranchAndBound {
   std::vector<int> order_;            // level -> brigade, longest working time first
   std::vector<std::int64_t> times_;   // by level
   std::vector<std::int64_t> bands_;   // by level
-  std::vector<std::int64_t> values_;  // distinct positive durations, descending
-  std::vector<std::vector<int>> tasks_of_value_;
-  std::vector<int> zero_tasks_;  // tasks of duration 0, on the first brigade
-  std::vector<int> remaining_;   // tasks left per duration
-  std::int64_t remaining_total_ = 0;
   std::vector<std::vector<std::int64_t>> suffix_;   // per level: time left from a duration on
   std::vector<std::int64_t> loads_;                 // by level
-  std::vector<std::pair<std::size_t, int>> picks_;  // (duration, count) of all levels
+  DurationPool pool_;
   std::vector<std::size_t> level_start_;            // first pick of each level
   SubsetSums sums_;
   std::int64_t best_ = 0;

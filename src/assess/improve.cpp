@@ -232,8 +232,8 @@ void Adopt(const Instance& instance, State& state, const PartResult& part) {
 // The parts of round `round`: the search for the least excess until that is
 // known, the branch and bound, the walk that goes on from round to round,
 // and repairs filling the other threads.
-std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int round,
-                               int threads, std::int64_t budget, LateAcceptanceWalk& walk,
+std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int round, int threads,
+                               std::int64_t budget, LateAcceptanceWalk& walk,
                                std::vector<RepairChain>& chains) {
   std::vector<Part> parts;
   if (!state.least_excess_known) {
@@ -244,7 +244,8 @@ std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int
   parts.emplace_back([&instance, &state, budget](Watch& watch) {
     return ProveByBranchAndBound(instance, state, watch, budget);
   });
-  parts.emplace_back([&walk, &state, budget](Watch& watch) { return Walk(walk, state, watch, budget); });
+  parts.emplace_back(
+      [&walk, &state, budget](Watch& watch) { return Walk(walk, state, watch, budget); });
   const int largest = kFirstLargest + kGrowthPerRound * round;
   const std::int64_t repair_budget = std::max(kSmallestRepairBudget, budget / kRepairShare);
   const int repairs = std::max(1, threads - static_cast<int>(parts.size()));
@@ -282,7 +283,8 @@ void LowerPenalty(const Instance& instance, State& state, int threads, Watch& wa
   std::vector<RepairChain> chains;
   for (int round = 0; !state.proven && !watch.stopped(); ++round) {
     std::int64_t budget = std::min(kLargestRoundWork, kFirstRoundWork << std::min(round, 20));
-    const std::vector<Part> parts = PartsOfRound(instance, state, round, threads, budget, walk, chains);
+    const std::vector<Part> parts =
+        PartsOfRound(instance, state, round, threads, budget, walk, chains);
     if (const std::int64_t left = watch.WorkLeft(); left > 0) {
       budget = std::max<std::int64_t>(1, std::min(budget, left / static_cast<std::int64_t>(parts.size())));
     }

@@ -34,8 +34,8 @@ LateAcceptanceWalk::LateAcceptanceWalk(const Instance& instance, std::vector<int
       best_penalty_(penalty_),
       history_(kHistory, penalty_),
       random_(seed),
-      patience_(std::max(kLeastPatience,
-                         kPatiencePerTask * static_cast<std::int64_t>(assign_.size()))) {}
+      patience_(
+          std::max(kLeastPatience, kPatiencePerTask * static_cast<std::int64_t>(assign_.size()))) {}
 
 std::int64_t LateAcceptanceWalk::PenaltyAt(std::size_t brigade, std::int64_t load) const {
   return StoredPenalty(instance_.brigade_times[brigade], load, excess_coef_);
@@ -46,7 +46,8 @@ std::uint64_t LateAcceptanceWalk::Next() { return NextRandom(random_); }
 void LateAcceptanceWalk::Run(Watch& watch, std::int64_t work, std::int64_t floor) {
   for (std::int64_t i = 0; i < work * kStepsPerWork && best_penalty_ > floor; ++i) {
     if (i % kStepsPerWork == 0 && watch.Tick()) return;
-    const std::size_t slot = static_cast<std::size_t>(step_++ % static_cast<std::int64_t>(kHistory));
+    const std::size_t slot =
+        static_cast<std::size_t>(step_++ % static_cast<std::int64_t>(kHistory));
     Step(slot);
     if (penalty_ < history_[slot]) history_[slot] = penalty_;
     if (penalty_ < best_penalty_) {
@@ -82,7 +83,8 @@ void LateAcceptanceWalk::Step(std::size_t slot) {
     if (to == from || delta == 0) return;
   }
   const std::int64_t before = PenaltyAt(from, loads_[from]) + PenaltyAt(to, loads_[to]);
-  const std::int64_t after = PenaltyAt(from, loads_[from] - delta) + PenaltyAt(to, loads_[to] + delta);
+  const std::int64_t after =
+      PenaltyAt(from, loads_[from] - delta) + PenaltyAt(to, loads_[to] + delta);
   const std::int64_t candidate = penalty_ + after - before;
   if (candidate > penalty_ && candidate > history_[slot]) return;
   Shift(task, to);

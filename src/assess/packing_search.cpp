@@ -7,7 +7,8 @@
 
 namespace brigades::assess {
 
-PackingSearch::PackingSearch(const Instance& instance) : sums_(SumsCeiling(instance)) {
+PackingSearch::PackingSearch(const Instance& instance)
+    : pool_(instance.task_times), sums_(SumsCeiling(instance)) {
   const std::size_t n = instance.brigade_times.size();
   order_.resize(n);
   std::iota(order_.begin(), order_.end(), 0);
@@ -18,24 +19,7 @@ PackingSearch::PackingSearch(const Instance& instance) : sums_(SumsCeiling(insta
            instance.brigade_times[static_cast<std::size_t>(b)];
   });
   for (int brigade : order_) times_.push_back(instance.brigade_times[static_cast<std::size_t>(brigade)]);
-  std::vector<int> tasks(instance.task_times.size());
-  std::iota(tasks.begin(), tasks.end(), 0);
-  std::stable_sort(tasks.begin(), tasks.end(), [&](int a, int b) {
-    return instance.task_times[static_cast<std::size_t>(a)] >
-           instance.task_times[static_cast<std::size_t>(b)];
-  });
-  for (int task : tasks) {
-    const int duration = instance.task_times[static_cast<std::size_t>(task)];
-    if (duration == 0) {
-      zero_tasks_.push_back(task);
-    } else if (!values_.empty() && values_.back() == duration) {
-      tasks_of_value_.back().push_back(task);
-    } else {
-      values_.push_back(duration);
-      tasks_of_value_.push_back({task});
-    }
-  }
-  suffix_.assign(n, std::vector<std::int64_t>(values_.size() + 1, 0));
+  suffix_.assign(n, std::vector<std::int64_t>(pool_.values.size() + 1, 0));
   loads_.assign(n, 0);
   level_start_.assign(n + 1, 0);
   plan_.assign(instance.task_times.size(), 0);
@@ -51,13 +35,7 @@ PackingSearch::Outcome PackingSearch::Find(std::int64_t allowance, std::int64_t 
   found_ = false;
   cut_ = false;
   next_allowance_ = std::numeric_limits<std::int64_t>::max();
-  remaining_.clear();
-  remaining_total_ = 0;
-  for (std::size_t k = 0; k < values_.size(); ++k) {
-    remaining_.push_back(static_cast<int>(tasks_of_value_[k].size()));
-    remaining_total_ += values_[k] * remaining_.back();
-  }
-  picks_.clear();
+  pool_.Reset();
   Fill(0, 0);
   stop_ = nullptr;
   if (found_) return Outcome::kFound;
@@ -73,18 +51,6 @@ bool PackingSearch::Tick() {
     if (stop_ != nullptr && (*stop_)()) cut_ = true;
   }
   return cut_;
-}
-
-void PackingSearch::Take(std::size_t value, int count) {
-  remaining_[value] -= count;
-  remaining_total_ -= values_[value] * count;
-  picks_.emplace_back(value, count);
-}
-
-void PackingSearch::PutBack(std::size_t value, int count) {
-  remaining_[value] += count;
-  remaining_total_ += values_[value] * count;
-  picks_.pop_back();
 }
 
 // Why the canonical form loses no plan. Among the plans of excess at most
@@ -106,7 +72,7 @@ void PackingSearch::PutBack(std::size_t value, int count) {
 // its excess. Every cut notes the least excess of the plans it dropped
 // (at least), so that a refuted allowance tells the next one worth trying.
 void PackingSearch::Fill(std::size_t level, std::int64_t spent) {
-  level_start_[level] = picks_.size();
+  level_start_[level] = pool_.picks.size();
   if (Done()) return;
   const std::int64_t time = times_[level];
   std::int64_t cap = time;
@@ -119,20 +85,18 @@ void PackingSearch::Fill(std::size_t level, std::int64_t spent) {
     }
   }
   if (level + 1 == times_.size()) {
-    const std::int64_t load = remaining_total_;
+    const std::int64_t load = pool_.remaining_total;
     if (std::min(load, time) > cap || (!may_exceed && load > time)) return;
     const std::int64_t total = spent + std::max<std::int64_t>(0, load - time);
     if (total > allowance_) {
       Note(total);
       return;
     }
-    const std::size_t first_pick = picks_.size();
-    for (std::size_t k = 0; k < values_.size(); ++k) {
-      if (remaining_[k] > 0) Take(k, remaining_[k]);
-    }
+    const std::size_t first_pick = pool_.picks.size();
+    pool_.TakeAll();
     loads_[level] = load;
     Record(total);
-    while (picks_.size() > first_pick) PutBack(picks_.back().first, picks_.back().second);
+    pool_.PutBackTo(first_pick);
     return;
   }
   if (const std::int64_t rest = RestExcess(level); spent + rest > allowance_) {
@@ -140,8 +104,8 @@ void PackingSearch::Fill(std::size_t level, std::int64_t spent) {
     return;
   }
   std::vector<std::int64_t>& suffix = suffix_[level];
-  for (std::size_t k = values_.size(); k-- > 0;) {
-    suffix[k] = suffix[k + 1] + values_[k] * remaining_[k];
+  for (std::size_t k = pool_.values.size(); k-- > 0;) {
+    suffix[k] = suffix[k + 1] + pool_.values[k] * pool_.remaining[k];
   }
   Within(level, 0, 0, 0, cap, spent);
   if (may_exceed && !Done()) Above(level, 0, 0, spent);
@@ -152,26 +116,27 @@ void PackingSearch::Fill(std::size_t level, std::int64_t spent) {
 void PackingSearch::Within(std::size_t level, std::size_t k, std::int64_t load,
                            std::int64_t min_load, std::int64_t cap, std::int64_t spent) {
   if (Tick()) return;
-  while (k < values_.size() && remaining_[k] == 0) ++k;
-  if (k == values_.size()) {
+  while (k < pool_.values.size() && pool_.remaining[k] == 0) ++k;
+  if (k == pool_.values.size()) {
     if (load >= min_load) Close(level, load, spent);
     return;
   }
   const std::vector<std::int64_t>& suffix = suffix_[level];
   if (load + suffix[k] < min_load) return;
   const std::int64_t time = times_[level];
-  const std::int64_t value = values_[k];
-  const int most = static_cast<int>(std::min<std::int64_t>(remaining_[k], (cap - load) / value));
+  const std::int64_t value = pool_.values[k];
+  const int most =
+      static_cast<int>(std::min<std::int64_t>(pool_.remaining[k], (cap - load) / value));
   for (int count = most; count >= 0; --count) {
     const std::int64_t next_load = load + value * count;
     std::int64_t next_min = min_load;
-    if (count < remaining_[k] && next_load + value <= time) {
+    if (count < pool_.remaining[k] && next_load + value <= time) {
       next_min = std::max(next_min, time - value + 1);
     }
     if (next_min > cap) break;  // and so for every smaller count
-    if (count > 0) Take(k, count);
+    if (count > 0) pool_.Take(k, count);
     Within(level, k + 1, next_load, next_min, cap, spent);
-    if (count > 0) PutBack(k, count);
+    if (count > 0) pool_.PutBack(k, count);
     if (Done()) return;
   }
 }
@@ -181,28 +146,29 @@ void PackingSearch::Within(std::size_t level, std::size_t k, std::int64_t load,
 void PackingSearch::Above(std::size_t level, std::size_t k, std::int64_t load,
                           std::int64_t spent) {
   if (Tick()) return;
-  while (k < values_.size() && remaining_[k] == 0) ++k;
-  if (k == values_.size()) return;
+  while (k < pool_.values.size() && pool_.remaining[k] == 0) ++k;
+  if (k == pool_.values.size()) return;
   const std::int64_t time = times_[level];
   if (load + suffix_[level][k] <= time) return;
-  const std::int64_t value = values_[k];
-  const int stay = static_cast<int>(std::min<std::int64_t>(remaining_[k], (time - load) / value));
-  if (stay < remaining_[k]) {
+  const std::int64_t value = pool_.values[k];
+  const int stay =
+      static_cast<int>(std::min<std::int64_t>(pool_.remaining[k], (time - load) / value));
+  if (stay < pool_.remaining[k]) {
     const std::int64_t crossed = load + value * (stay + 1);
     const std::int64_t total = spent + crossed - time;
     if (total <= allowance_) {
-      Take(k, stay + 1);
+      pool_.Take(k, stay + 1);
       Close(level, crossed, spent);
-      PutBack(k, stay + 1);
+      pool_.PutBack(k, stay + 1);
       if (Done()) return;
     } else {
       Note(total);
     }
   }
   for (int count = stay; count >= 0; --count) {
-    if (count > 0) Take(k, count);
+    if (count > 0) pool_.Take(k, count);
     Above(level, k + 1, load + value * count, spent);
-    if (count > 0) PutBack(k, count);
+    if (count > 0) pool_.PutBack(k, count);
     if (Done()) return;
   }
 }
@@ -215,9 +181,9 @@ void PackingSearch::Close(std::size_t level, std::int64_t load, std::int64_t spe
 std::int64_t PackingSearch::RestExcess(std::size_t level) {
   sums_.Clear();
   std::int64_t passes = 0;
-  for (std::size_t k = 0; k < values_.size(); ++k) {
-    if (remaining_[k] > 0) {
-      sums_.Add(values_[k], remaining_[k]);
+  for (std::size_t k = 0; k < pool_.values.size(); ++k) {
+    if (pool_.remaining[k] > 0) {
+      sums_.Add(pool_.values[k], pool_.remaining[k]);
       ++passes;
     }
   }
@@ -225,23 +191,15 @@ std::int64_t PackingSearch::RestExcess(std::size_t level) {
   // that the work budget holds on instances of many long working times.
   work_ += passes * static_cast<std::int64_t>(sums_.words()) / 256;
   const std::span<const std::int64_t> times(times_);
-  return BoundExcessForRest(times.subspan(level), DurationCounts{values_, remaining_}, sums_)
+  return BoundExcessForRest(times.subspan(level), DurationCounts{pool_.values, pool_.remaining},
+                            sums_)
       .excess;
 }
 
 void PackingSearch::Record(std::int64_t excess) {
   found_ = true;
   plan_excess_ = excess;
-  std::vector<std::size_t> next(values_.size(), 0);
-  std::size_t level = 0;
-  for (std::size_t i = 0; i < picks_.size(); ++i) {
-    while (level + 1 < times_.size() && level_start_[level + 1] <= i) ++level;
-    const auto [value, count] = picks_[i];
-    for (int c = 0; c < count; ++c) {
-      plan_[static_cast<std::size_t>(tasks_of_value_[value][next[value]++])] = order_[level];
-    }
-  }
-  for (int task : zero_tasks_) plan_[static_cast<std::size_t>(task)] = order_[0];
+  pool_.WritePlan(order_, level_start_, plan_);
 }
 
 LeastExcessResult LeastExcess(const Instance& instance, std::int64_t floor,

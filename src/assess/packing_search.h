@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "assess/duration_pool.h"
 #include "assess/lower_bound.h"
 #include "assess/plan_figures.h"
 
@@ -59,21 +60,14 @@ class PackingSearch {
   std::int64_t RestExcess(std::size_t level);
   void Note(std::int64_t excess) { next_allowance_ = std::min(next_allowance_, excess); }
   void Record(std::int64_t excess);
-  void Take(std::size_t value, int count);
-  void PutBack(std::size_t value, int count);
   bool Done() const { return found_ || cut_; }
   bool Tick();
 
   std::vector<int> order_;            // level -> brigade
   std::vector<std::int64_t> times_;   // by level
-  std::vector<std::int64_t> values_;  // distinct positive durations, descending
-  std::vector<std::vector<int>> tasks_of_value_;
-  std::vector<int> zero_tasks_;
-  std::vector<int> remaining_;
-  std::int64_t remaining_total_ = 0;
   std::vector<std::vector<std::int64_t>> suffix_;  // per level: durations left from a value on
   std::vector<std::int64_t> loads_;
-  std::vector<std::pair<std::size_t, int>> picks_;
+  DurationPool pool_;
   std::vector<std::size_t> level_start_;
   SubsetSums sums_;
 

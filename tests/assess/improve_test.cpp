@@ -213,7 +213,8 @@ TEST(ImproveTest, TheSameWorkGivesTheSamePlan) {
 
 std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
   std::int64_t excess = 0;
-  for (const BrigadeFigures& brigade : AssessPlan(instance, plan).brigades) excess += brigade.excess;
+  for (const BrigadeFigures& brigade : AssessPlan(instance, plan).brigades)
+    excess += brigade.excess;
   return excess;
 }
 

@@ -173,14 +173,15 @@ int SettleLeastExcess(const std::filesystem::path& dir, double seconds) {
     std::ofstream out(stored.folder / kLeastExcessFile, std::ios::binary);
     out << least.least_excess << (least.exact ? " exact\n" : " at_least\n");
     if (!out) {
-      std::fprintf(stderr, "cannot write %s\n", (stored.folder / kLeastExcessFile).string().c_str());
+      std::fprintf(stderr, "cannot write %s\n",
+                   (stored.folder / kLeastExcessFile).string().c_str());
       return 1;
     }
     std::printf("| %d | %llu | %zu | %zu | %.2f | %s%lld | %s | %s | %.2f |\n", ++number,
                 static_cast<unsigned long long>(stored.c.seed), instance.brigade_times.size(),
-                instance.task_times.size(), LoadPercent(instance), least.exact ? "" : ">= ",
-                static_cast<long long>(least.least_excess), least.exact ? "yes" : "no", packing,
-                SecondsSince(start));
+                instance.task_times.size(), LoadPercent(instance),
+                least.exact ? "" : ">= ", static_cast<long long>(least.least_excess),
+                least.exact ? "yes" : "no", packing, SecondsSince(start));
     std::fflush(stdout);
   }
   return 0;
@@ -188,7 +189,8 @@ int SettleLeastExcess(const std::filesystem::path& dir, double seconds) {
 
 std::int64_t ExcessOf(const brigades::Instance& instance, const std::vector<int>& plan) {
   std::int64_t excess = 0;
-  for (const brigades::assess::BrigadeFigures& b : brigades::assess::AssessPlan(instance, plan).brigades) {
+  for (const brigades::assess::BrigadeFigures& b :
+       brigades::assess::AssessPlan(instance, plan).brigades) {
     excess += b.excess;
   }
   return excess;
@@ -254,14 +256,14 @@ int main(int argc, char** argv) {
         });
     const double seconds = SecondsSince(start);
     if (result.penalty < best) best_at = seconds;
-    std::printf("| %d | %llu | %zu | %zu | %.2f | %lld | %lld | %lld | %s | %lld | %s | %.2f | %.2f |\n",
-                i, static_cast<unsigned long long>(c.seed), c.instance.brigade_times.size(),
-                c.instance.task_times.size(), LoadPercent(c.instance),
-                static_cast<long long>(start_penalty), static_cast<long long>(result.penalty),
-                static_cast<long long>(result.bound.value), result.proven_optimal ? "yes" : "no",
-                static_cast<long long>(ExcessOf(c.instance, result.assign)),
-                KnownExcessText(cases[static_cast<std::size_t>(i - 1)].least).c_str(), best_at,
-                seconds);
+    std::printf(
+        "| %d | %llu | %zu | %zu | %.2f | %lld | %lld | %lld | %s | %lld | %s | %.2f | %.2f |\n", i,
+        static_cast<unsigned long long>(c.seed), c.instance.brigade_times.size(),
+        c.instance.task_times.size(), LoadPercent(c.instance),
+        static_cast<long long>(start_penalty), static_cast<long long>(result.penalty),
+        static_cast<long long>(result.bound.value), result.proven_optimal ? "yes" : "no",
+        static_cast<long long>(ExcessOf(c.instance, result.assign)),
+        KnownExcessText(cases[static_cast<std::size_t>(i - 1)].least).c_str(), best_at, seconds);
     std::fflush(stdout);
   }
   return 0;
