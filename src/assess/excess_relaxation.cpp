@@ -224,6 +224,18 @@ class SetProgram {
     return true;
   }
 
+  // The reduced cost of the set in a brigade of the group under `duals`.
+  double ReducedCost(std::size_t group, const std::vector<std::int64_t>& set,
+                     const std::vector<double>& duals) const {
+    std::int64_t load = 0;
+    double reduced = -duals[durations_.values.size() + group];
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      load += set[k] * durations_.values[k];
+      reduced -= static_cast<double>(set[k]) * duals[k];
+    }
+    return reduced + static_cast<double>(std::max<std::int64_t>(0, load - groups_[group].time));
+  }
+
   bool Solve() { return program_.Solve(); }
   // The work of the last solve: its pivots, each of which prices every
   // column and updates every row.
@@ -288,9 +300,25 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
     program.Add(group_of_time[instance.brigade_times[b]], sets[b]);
   }
 
-  std::vector<std::int64_t> prices(durations.values.size());
+  // Column generation, its prices smoothed towards the best found so far:
+  // the duals of a program with few columns swing wildly, and sets priced
+  // halfway between them and the best prices often improve the program as
+  // well, in fewer rounds. Only when those find nothing are the duals
+  // themselves priced.
+  std::vector<std::int64_t> best_prices;
+  std::int64_t best_scaled = std::numeric_limits<std::int64_t>::min();
+  auto price = [&](const std::vector<std::int64_t>& prices) {
+    Pricing pricing = Price(durations, groups, top, longest, prices, table);
+    result.work += table.Cells();
+    result.excess = std::max(result.excess, CeilDiv(pricing.scaled, kPriceScale));
+    if (pricing.scaled > best_scaled) {
+      best_scaled = pricing.scaled;
+      best_prices = prices;
+    }
+    return pricing;
+  };
   while (true) {
-    if (work_budget > 0 && result.work + table.Cells() > work_budget) {
+    if (work_budget > 0 && result.work + 2 * table.Cells() > work_budget) {
       result.cut_short = true;
       break;
     }
@@ -301,25 +329,35 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
       break;
     }
     const std::vector<double> duals = program.duals();
+    std::vector<std::int64_t> prices(durations.values.size());
     for (std::size_t k = 0; k < prices.size(); ++k) {
       const double scaled = std::round(duals[k] * kPriceScale);
       const double highest = static_cast<double>(durations.values[k] * kPriceScale);
       prices[k] = static_cast<std::int64_t>(std::clamp(scaled, 0.0, highest));
     }
-    const Pricing pricing = Price(durations, groups, top, longest, prices, table);
-    result.work += table.Cells();
-    result.excess = std::max(result.excess, CeilDiv(pricing.scaled, kPriceScale));
     // The program's optimum bounds every set of prices: no need to go on
     // once the bound reaches its ceiling, or the plan.
     const auto ceiling = static_cast<std::int64_t>(std::ceil(program.objective() - 1e-6));
-    if (result.excess >= std::min(result.upper, ceiling)) break;
+    auto add_improving = [&](const Pricing& pricing) {
+      bool added = false;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (program.ReducedCost(g, pricing.sets[g], duals) < -1e-9) {
+          added = program.Add(g, pricing.sets[g]) || added;
+        }
+      }
+      return added;
+    };
     bool added = false;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      const double reduced =
-          static_cast<double>(pricing.least[g]) / kPriceScale - duals[durations.values.size() + g];
-      if (reduced < -1e-9) added = program.Add(g, pricing.sets[g]) || added;
+    if (!best_prices.empty()) {
+      std::vector<std::int64_t> smoothed(prices.size());
+      for (std::size_t k = 0; k < prices.size(); ++k) {
+        smoothed[k] = best_prices[k] + (prices[k] - best_prices[k]) / 2;
+      }
+      added = add_improving(price(smoothed));
     }
-    if (!added) break;
+    if (result.excess >= std::min(result.upper, ceiling)) break;
+    if (!added) added = add_improving(price(prices));
+    if (result.excess >= std::min(result.upper, ceiling) || !added) break;
   }
   return result;
 }
