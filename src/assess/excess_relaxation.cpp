@@ -44,19 +44,24 @@ Durations DurationsOf(const Instance& instance) {
   return durations;
 }
 
-// Longest task first, each to the brigade where it adds the least excess;
-// among brigades where it fits, the one it leaves the least room in.
-std::vector<int> PlaceGreedily(const Instance& instance, std::int64_t& excess) {
+// Places the tasks not placed yet (plan[t] < 0), longest first, each in the
+// brigade where it adds the least excess; among brigades where it fits, the
+// one it leaves the least room in. Returns the plan's total excess.
+std::int64_t PlaceRest(const Instance& instance, std::vector<int>& plan) {
   const std::size_t n = instance.brigade_times.size();
-  std::vector<int> tasks(instance.task_times.size());
-  std::iota(tasks.begin(), tasks.end(), 0);
+  std::vector<std::int64_t> room(instance.brigade_times.begin(), instance.brigade_times.end());
+  std::vector<int> tasks;
+  for (std::size_t t = 0; t < plan.size(); ++t) {
+    if (plan[t] >= 0) {
+      room[static_cast<std::size_t>(plan[t])] -= instance.task_times[t];
+    } else {
+      tasks.push_back(static_cast<int>(t));
+    }
+  }
   std::stable_sort(tasks.begin(), tasks.end(), [&](int a, int b) {
     return instance.task_times[static_cast<std::size_t>(a)] >
            instance.task_times[static_cast<std::size_t>(b)];
   });
-  std::vector<std::int64_t> room(instance.brigade_times.begin(), instance.brigade_times.end());
-  std::vector<int> plan(tasks.size(), 0);
-  excess = 0;
   for (int task : tasks) {
     const std::int64_t duration = instance.task_times[static_cast<std::size_t>(task)];
     std::size_t chosen = 0;
@@ -68,11 +73,12 @@ std::vector<int> PlaceGreedily(const Instance& instance, std::int64_t& excess) {
       const std::int64_t there = added(chosen);
       if (here < there || (here == 0 && there == 0 && room[b] < room[chosen])) chosen = b;
     }
-    excess += added(chosen);
     room[chosen] -= duration;
     plan[static_cast<std::size_t>(task)] = static_cast<int>(chosen);
   }
-  return plan;
+  std::int64_t excess = 0;
+  for (std::int64_t left : room) excess += std::max<std::int64_t>(0, -left);
+  return excess;
 }
 
 // The multisets of durations by their sum: F(L), the largest price of a
@@ -208,6 +214,7 @@ class SetProgram {
     std::vector<std::int64_t> key = set;
     key.push_back(static_cast<std::int64_t>(group));
     if (!known_.insert(key).second) return false;
+    sets_.emplace_back(group, set);
     std::vector<int> rows;
     std::vector<double> coefs;
     std::int64_t load = 0;
@@ -237,6 +244,58 @@ class SetProgram {
   }
 
   bool Solve() { return program_.Solve(); }
+
+  // A plan from the last solve: the sets of the largest values first, each
+  // in a brigade of its group, as long as brigades and tasks are left; the
+  // tasks left over are placed as PlaceRest does. Returns its excess.
+  std::int64_t Round(const Instance& instance, std::vector<int>& plan) const {
+    const std::vector<double> values = program_.values();
+    const std::size_t first = 2 * durations_.values.size();  // the relaxing columns come first
+    std::vector<std::size_t> order;
+    for (std::size_t c = 0; c < sets_.size(); ++c) {
+      if (first + c < values.size() && values[first + c] > 1e-6) order.push_back(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      return values[first + a] > values[first + b];
+    });
+    std::vector<std::vector<int>> tasks_of_value(durations_.values.size());
+    for (std::size_t t = instance.task_times.size(); t-- > 0;) {
+      const auto it = std::find(durations_.values.begin(), durations_.values.end(),
+                                std::int64_t{instance.task_times[t]});
+      if (it != durations_.values.end()) {
+        tasks_of_value[static_cast<std::size_t>(it - durations_.values.begin())].push_back(
+            static_cast<int>(t));
+      }
+    }
+    std::vector<std::vector<int>> free_brigades(groups_.size());
+    for (std::size_t b = instance.brigade_times.size(); b-- > 0;) {
+      const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& group) {
+        return group.time == instance.brigade_times[b];
+      });
+      free_brigades[static_cast<std::size_t>(it - groups_.begin())].push_back(static_cast<int>(b));
+    }
+    plan.assign(instance.task_times.size(), -1);
+    for (std::size_t c : order) {
+      const auto& [group, set] = sets_[c];
+      auto copies = std::max<std::int64_t>(1, std::llround(values[first + c]));
+      for (; copies > 0 && !free_brigades[group].empty(); --copies) {
+        bool available = true;
+        for (std::size_t k = 0; k < set.size(); ++k) {
+          available = available && static_cast<std::int64_t>(tasks_of_value[k].size()) >= set[k];
+        }
+        if (!available) break;
+        const int brigade = free_brigades[group].back();
+        free_brigades[group].pop_back();
+        for (std::size_t k = 0; k < set.size(); ++k) {
+          for (std::int64_t i = 0; i < set[k]; ++i) {
+            plan[static_cast<std::size_t>(tasks_of_value[k].back())] = brigade;
+            tasks_of_value[k].pop_back();
+          }
+        }
+      }
+    }
+    return PlaceRest(instance, plan);
+  }
   // The work of the last solve: its pivots, each of which prices every
   // column and updates every row.
   std::int64_t work() const { return program_.pivots() * (program_.rows() + program_.columns()); }
@@ -255,6 +314,7 @@ class SetProgram {
   const std::vector<Group>& groups_;
   LinearProgram program_;
   std::set<std::vector<std::int64_t>> known_;
+  std::vector<std::pair<std::size_t, std::vector<std::int64_t>>> sets_;  // (group, set) by column
 };
 
 }  // namespace
@@ -262,7 +322,8 @@ class SetProgram {
 RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
   RelaxedExcess result;
   result.excess = floor;
-  result.plan = PlaceGreedily(instance, result.upper);
+  result.plan.assign(instance.task_times.size(), -1);
+  result.upper = PlaceRest(instance, result.plan);
   if (result.upper <= floor) return result;
   const Durations durations = DurationsOf(instance);
   std::map<std::int64_t, std::int64_t> by_time;
@@ -358,6 +419,14 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
     if (result.excess >= std::min(result.upper, ceiling)) break;
     if (!added) added = add_improving(price(prices));
     if (result.excess >= std::min(result.upper, ceiling) || !added) break;
+  }
+  if (result.excess < result.upper) {
+    std::vector<int> rounded;
+    const std::int64_t excess = program.Round(instance, rounded);
+    if (excess < result.upper) {
+      result.upper = excess;
+      result.plan = std::move(rounded);
+    }
   }
   return result;
 }

@@ -26,16 +26,16 @@ struct PricedCase {
   Instance instance;
   std::int64_t by_arguments;  // what the arguments without prices count
   std::int64_t least_excess;  // by enumeration
-  std::int64_t greedy;        // the excess of the greedy plan
 };
 
 // Instances where the prices count more excess than the other arguments,
-// and as much as every plan has.
+// and as much as every plan has; the plan read from the program has that
+// excess too (the greedy plan has 10, 2, 7 and 3).
 const PricedCase kPricedCases[] = {
-    {"FiveBrigadesSevenTasks", {{37, 33, 25, 22, 35}, {22, 28, 27, 19, 26, 22, 10}}, 3, 7, 10},
-    {"NoOtherArgumentCounts", {{39, 20, 40, 35, 39}, {28, 23, 22, 11, 32, 17, 31}}, 0, 2, 2},
-    {"FourBrigadesSixTasks", {{23, 36, 38, 24}, {31, 16, 20, 18, 24, 12}}, 1, 5, 7},
-    {"GreedyPlanProvedBest", {{32, 38, 20, 36, 40}, {27, 10, 29, 20, 17, 14, 23, 26}}, 1, 3, 3},
+    {"FiveBrigadesSevenTasks", {{37, 33, 25, 22, 35}, {22, 28, 27, 19, 26, 22, 10}}, 3, 7},
+    {"NoOtherArgumentCounts", {{39, 20, 40, 35, 39}, {28, 23, 22, 11, 32, 17, 31}}, 0, 2},
+    {"FourBrigadesSixTasks", {{23, 36, 38, 24}, {31, 16, 20, 18, 24, 12}}, 1, 5},
+    {"GreedyPlanIsBest", {{32, 38, 20, 36, 40}, {27, 10, 29, 20, 17, 14, 23, 26}}, 1, 3},
 };
 
 class PricedExcessTest : public ::testing::TestWithParam<PricedCase> {};
@@ -49,8 +49,8 @@ TEST_P(PricedExcessTest, CountsTheLeastExcessWhereTheArgumentsFallShort) {
   const RelaxedExcess priced = RelaxExcess(c.instance, cheap.excess, 0);
   EXPECT_EQ(priced.excess, c.least_excess);
   EXPECT_FALSE(priced.cut_short);
-  EXPECT_EQ(priced.upper, c.greedy);
-  EXPECT_EQ(ExcessOf(c.instance, priced.plan), c.greedy);
+  EXPECT_EQ(priced.upper, c.least_excess);
+  EXPECT_EQ(ExcessOf(c.instance, priced.plan), c.least_excess);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, PricedExcessTest, ::testing::ValuesIn(kPricedCases),
