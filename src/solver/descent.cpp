@@ -70,6 +70,7 @@ Descent::Descent(TProblem& p, bool fast)
       group.sources.Reset(n);
       group.targets.Reset(n);
     }
+    free_targets_.Reset(n);
     for (KeyOrder* order : {&over_, &roomy_, &short_, &free_}) order->Reset(n);
     key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
     state_.assign(At(n), 0);
@@ -405,7 +406,7 @@ double Descent::ExcessBound(int over, std::int64_t partner_penalty,
 
 bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].empty(); }
 
-// Pairs left out of the walk, as a full scan would find no gain for them:
+// Pairs left out of the walks, as a full scan would find no gain for them:
 // - A target over its time: its excess grows by duration * ExcessCoef, while
 //   the source loses at most that much excess (an integer excess is dropped
 //   exactly and the source ends at or above 0) or, not over its time, loses
@@ -414,9 +415,15 @@ bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].e
 //   task away only lowers the load, so the source's untruncated price without
 //   it is at least its price now and at least its truncated stored penalty;
 //   the target's price is at least 0. The new pair is at least the old one.
-// Rounding is monotone, so the double sums keep both inequalities.
-bool Descent::Receives(int target, bool feeding) const {
-  return !Over(target) && (p_.Penalty[At(target)] != 0 || feeding);
+// Rounding is monotone, so the double sums keep both inequalities. The
+// targets left are those not over their time: with a penalty in the orders
+// of the ranges, without one (free) in free_targets_, for sources over.
+bool Descent::PenalizedTarget(int brigade) const {
+  return !Over(brigade) && p_.Penalty[At(brigade)] != 0;
+}
+
+bool Descent::FreeTarget(int brigade) const {
+  return !Over(brigade) && p_.Penalty[At(brigade)] == 0;
 }
 
 bool Descent::FeedsAny(int brigade) const { return Over(brigade) && p_.Penalty[At(brigade)] != 0; }
@@ -430,9 +437,16 @@ void Descent::RankMoves() {
     for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({SourceKey(b, range), b});
     group.sources.Assign(ranking_);
     ranking_.clear();
-    for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({TargetKey(b, range), b});
+    for (int b = 0; b < p_.BrigadeCount; ++b) {
+      if (PenalizedTarget(b)) ranking_.push_back({TargetKey(b, range), b});
+    }
     group.targets.Assign(ranking_);
   }
+  ranking_.clear();
+  for (int b = 0; b < p_.BrigadeCount; ++b) {
+    if (FreeTarget(b)) ranking_.push_back({static_cast<double>(Room(b)), b});
+  }
+  free_targets_.Assign(ranking_);
 }
 
 void Descent::RankSwaps() {
@@ -501,7 +515,16 @@ void Descent::RerankMove(int brigade) {
     MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
     group.sources.Place(brigade, SourceKey(brigade, range));
-    group.targets.Place(brigade, TargetKey(brigade, range));
+    if (PenalizedTarget(brigade)) {
+      group.targets.Place(brigade, TargetKey(brigade, range));
+    } else {
+      group.targets.Erase(brigade);
+    }
+  }
+  if (FreeTarget(brigade)) {
+    free_targets_.Place(brigade, static_cast<double>(Room(brigade)));
+  } else {
+    free_targets_.Erase(brigade);
   }
 }
 
@@ -544,11 +567,25 @@ void Descent::Walk(double first_key, const std::vector<KeyOrder::Entry>& partner
   }
 }
 
+// The largest key of a target in a range: those with a penalty by their
+// order, the free ones (for sources over their time) at most 0, as their
+// price is never below 0.
+double Descent::TopTargetKey(const MoveGroup& group, bool feeding) const {
+  const double penalized = group.targets.empty() ? -kNoPrice : group.targets.TopKey();
+  return feeding && !free_targets_.empty() ? std::max(penalized, 0.0) : penalized;
+}
+
 // The lowest total of any move, walking the pairs of a source and a target
 // from the largest key sums down, range by range, and pricing only pairs
 // whose own bound beats the lowest total found so far. The first source
-// out of reach with the best target of its range ends the range. False when
-// no move lowers the total.
+// out of reach with the best target of its range ends the range.
+//
+// A free target's new price is ExcessCoef times what the task exceeds its
+// room by, exactly (its load is not short, or a shortage costs nothing, as
+// its stored penalty is 0), and its old price is 0: the gain of a move to it
+// depends on its room alone, the same bits for equal rooms, and never falls
+// as the room grows. So a source over its time meets only the roomiest free
+// target. False when no move lowers the total.
 bool Descent::BestMoveTotal(double& best_total) {
   const double total = p_.TotalPenalty;
   double best = total;
@@ -556,14 +593,13 @@ bool Descent::BestMoveTotal(double& best_total) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
-    const double best_target = group.targets.TopKey();
+    const double best_target = TopTargetKey(group, true);
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!beats(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
-      const bool feeding = FeedsAny(from);
       const double least_from = lowest_price_without_[Slot(from, range)];
       const auto price = [&](int to) {
-        if (to == from || !Receives(to, feeding) ||
+        if (to == from ||
             !beats(PairBound(from, to, least_from, lowest_price_with_[Slot(to, range)]))) {
           return;
         }
@@ -572,10 +608,33 @@ bool Descent::BestMoveTotal(double& best_total) {
         if (total - gain < best) best = total - gain;
       };
       Walk(source.key, group.targets.entries(), 0, beats, price);
+      if (FeedsAny(from) && !free_targets_.empty()) price(free_targets_.entries().front().brigade);
     }
   }
   best_total = best;
   return best < total;
+}
+
+// The lowest index among the free targets to which moving `kind` out of
+// `from` reaches best_total, or BrigadeCount. Those are the roomiest ones,
+// a front part of free_targets_: a binary search finds its end.
+int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind,
+                                     double best_total) const {
+  const double total = p_.TotalPenalty;
+  const std::vector<KeyOrder::Entry>& targets = free_targets_.entries();
+  std::size_t begin = 0;
+  std::size_t end = targets.size();
+  while (begin < end) {
+    const std::size_t middle = begin + (end - begin) / 2;
+    if (total - KindMoveGain(from, kind, targets[middle].brigade) <= best_total) {
+      begin = middle + 1;
+    } else {
+      end = middle;
+    }
+  }
+  int first = p_.BrigadeCount;
+  for (std::size_t k = 0; k < begin; ++k) first = std::min(first, targets[k].brigade);
+  return first;
 }
 
 // The scan takes the lowest task index, then the lowest target brigade, among
@@ -591,7 +650,7 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
   move_kinds_.clear();
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
-    const double best_target = group.targets.TopKey();
+    const double best_target = TopTargetKey(group, true);
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!reaches(KeySumBound(source.key, best_target))) break;
       const std::vector<DurationCount>& kinds = durations_of_[At(source.brigade)];
@@ -607,11 +666,10 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
   for (const MoveKind& candidate : move_kinds_) {
     const int from = candidate.brigade;
     const DurationCount& kind = durations_of_[At(from)][At(candidate.kind)];
-    const bool feeding = FeedsAny(from);
     const double key = static_cast<double>(p_.Penalty[At(from)]) - kind.price_without;
     int target = p_.BrigadeCount;
     const auto price = [&](int to) {
-      if (to == from || to > target || !Receives(to, feeding) ||
+      if (to == from || to > target ||
           !reaches(PairBound(from, to, kind.price_without,
                              lowest_price_with_[Slot(to, kind.group)]))) {
         return;
@@ -619,6 +677,7 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
       if (reaches(KindMoveGain(from, kind, to))) target = to;
     };
     Walk(key, groups_[At(kind.group)].targets.entries(), 0, reaches, price);
+    if (FeedsAny(from)) target = std::min(target, FirstFreeTargetReaching(from, kind, best_total));
     if (target < p_.BrigadeCount) return {candidate.first_task, target};
   }
   // The best total belongs to some move, so the search has found it.

@@ -115,9 +115,9 @@ class Descent {
 
   // Moves of tasks whose durations lie in one range of the instance's
   // durations, with keys for that range only: every brigade by source key
-  // (-infinity without a task in the range) and by target key (very low
-  // when over its time). No brigade ever leaves or joins an order, so a step
-  // only moves entries; the walks skip the pairs Receives rules out.
+  // (-infinity without a task in the range), and the brigades with a
+  // penalty not over their time by target key. Over brigades take no task
+  // (PenalizedTarget), and free ones are kept apart, by room.
   struct MoveGroup {
     int begin = 0;  // the range: durations_[begin, end)
     int end = 0;
@@ -136,7 +136,8 @@ class Descent {
   double RoomBound(std::int64_t penalty, std::int64_t room) const;
   bool HasTasks(int brigade) const;
   bool FeedsAny(int brigade) const;
-  bool Receives(int target, bool feeding) const;
+  bool PenalizedTarget(int brigade) const;
+  bool FreeTarget(int brigade) const;
   enum SwapOrder { kOverOrder, kRoomyOrder, kShortOrder, kFreeOrder };
   bool InSwapOrder(int brigade, SwapOrder order) const;
   double SwapOrderKey(int brigade, SwapOrder order) const;
@@ -150,7 +151,9 @@ class Descent {
   template <class InReach, class Visit>
   void Walk(double first_key, const std::vector<KeyOrder::Entry>& partners, std::size_t begin,
             const InReach& in_reach, const Visit& visit) const;
+  double TopTargetKey(const MoveGroup& group, bool feeding) const;
   bool BestMoveTotal(double& best_total);
+  int FirstFreeTargetReaching(int from, const DurationCount& kind, double best_total) const;
   Step FirstMoveReaching(double best_total);
   bool BestSwapTotal(double& best_total);
   template <class InReach, class Visit>
@@ -186,6 +189,8 @@ class Descent {
   // Swaps, among the brigades with tasks: those over their time with a
   // penalty, by penalty; those not over without penalty by room (time -
   // load); those not over with a penalty, and all without, by swap key.
+  // Move targets not over their time without penalty, by room, most first.
+  KeyOrder free_targets_;
   KeyOrder over_;
   KeyOrder roomy_;
   KeyOrder short_;
