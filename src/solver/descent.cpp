@@ -404,6 +404,36 @@ double Descent::ExcessBound(int over, std::int64_t partner_penalty,
   return static_cast<double>(p_.Penalty[At(over)] + partner_penalty - kept * excess_coef_);
 }
 
+// Not below the gain of any swap between `over`, a brigade over its time,
+// and `other`, not over it, the tighter form of ExcessBound for the
+// durations the two hold: a swap shifts d - d' (d out of `over`, d' out of
+// `other`) from one to the other and leaves them at least
+// max(excess - shift, 0) + max(shift - room, 0) units over their times. That
+// many units are those of two real loads, so their product with ExcessCoef
+// is exact like every other penalty.
+double Descent::KindExcessBound(int over, int other) const {
+  const std::int64_t excess = -Room(over);
+  const std::int64_t room = Room(other);
+  std::int64_t kept = std::numeric_limits<std::int64_t>::max();
+  for (const DurationCount& out : durations_of_[At(over)]) {
+    for (const DurationCount& in : durations_of_[At(other)]) {
+      const std::int64_t shift = std::int64_t{out.duration} - in.duration;
+      const std::int64_t units = std::max<std::int64_t>(excess - shift, 0) +
+                                 std::max<std::int64_t>(shift - room, 0);
+      kept = out.duration == in.duration ? kept : std::min(kept, units);
+    }
+  }
+  if (kept == std::numeric_limits<std::int64_t>::max()) return kNoGain;
+  return static_cast<double>(p_.Penalty[At(over)] + p_.Penalty[At(other)] - kept * excess_coef_);
+}
+
+// The pair's gain is below this bound; for two brigades of which only one is
+// over its time, the bound of their durations.
+double Descent::SwapPairBound(int x, int y) const {
+  if (Over(x) == Over(y)) return kNoPrice;
+  return Over(x) ? KindExcessBound(x, y) : KindExcessBound(y, x);
+}
+
 bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].empty(); }
 
 // Pairs left out of the walks, as a full scan would find no gain for them:
@@ -640,10 +670,11 @@ int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind,
 // The scan takes the lowest task index, then the lowest target brigade, among
 // the moves whose total is best_total. Tasks of one brigade and one duration
 // share their moves, so the search opens kinds: those of the sources within
-// reach of best_total in each range of durations, in the order of their first
-// tasks, each with all the targets whose bounds can reach best_total, in
-// order of key, keeping the lowest index that does. The first kind with a
-// target holds the move.
+// reach of best_total in each range of durations whose own key reaches it
+// with the best target with a penalty, or whose move to the roomiest free
+// target does, in the order of their first tasks, each with all the targets
+// whose bounds can reach best_total, in order of key, keeping the lowest
+// index that does. The first kind with a target holds the move.
 Descent::Step Descent::FirstMoveReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double bound) { return total - bound <= best_total; };
@@ -651,12 +682,20 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
     const double best_target = TopTargetKey(group, true);
+    const double best_penalized = TopTargetKey(group, false);
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!reaches(KeySumBound(source.key, best_target))) break;
-      const std::vector<DurationCount>& kinds = durations_of_[At(source.brigade)];
+      const int from = source.brigade;
+      const bool feeding = FeedsAny(from) && !free_targets_.empty();
+      const double penalty = static_cast<double>(p_.Penalty[At(from)]);
+      const std::vector<DurationCount>& kinds = durations_of_[At(from)];
       for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (kinds[k].group == static_cast<int>(g)) {
-          move_kinds_.push_back({kinds[k].first_task, source.brigade, static_cast<int>(k)});
+        const DurationCount& kind = kinds[k];
+        if (kind.group != static_cast<int>(g)) continue;
+        if (reaches(KeySumBound(penalty - kind.price_without, best_penalized)) ||
+            (feeding &&
+             reaches(KindMoveGain(from, kind, free_targets_.entries().front().brigade)))) {
+          move_kinds_.push_back({kind.first_task, from, static_cast<int>(k)});
         }
       }
     }
@@ -749,7 +788,10 @@ bool Descent::BestSwapTotal(double& best_total) {
     const int x = first.brigade;
     const double least_x = lowest_price_swapped_[At(x)];
     VisitSwapPartners(x, beats, [&](int y) {
-      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) return;
+      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
+          !beats(KindExcessBound(x, y))) {
+        return;
+      }
       const double candidate = total - SwapPairGain(x, y);
       if (candidate < best) best = candidate;
     });
@@ -804,7 +846,7 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
     bool paired = false;
     VisitSwapPartners(x, reaches, [&](int y) {
       if (!reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
-          !reaches(SwapPairGain(x, y))) {
+          !reaches(SwapPairBound(x, y)) || !reaches(SwapPairGain(x, y))) {
         return;
       }
       paired = true;

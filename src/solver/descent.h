@@ -134,6 +134,8 @@ class Descent {
   std::int64_t Room(int brigade) const;
   double ExcessBound(int over, std::int64_t partner_penalty, std::int64_t partner_room) const;
   double RoomBound(std::int64_t penalty, std::int64_t room) const;
+  double KindExcessBound(int over, int other) const;
+  double SwapPairBound(int x, int y) const;
   bool HasTasks(int brigade) const;
   bool FeedsAny(int brigade) const;
   bool PenalizedTarget(int brigade) const;
