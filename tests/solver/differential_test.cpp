@@ -69,6 +69,12 @@ const InstanceCase kInstances[] = {
     {"Tight12At99", {}, 12, 0.99},
     {"Overloaded8At104", {}, 8, 1.04},
     {"Overloaded11At101", {}, 11, 1.01},
+    // Brigades without penalty in a few classes of equal room, any of which
+    // a brigade over its time can hand the same task to: the lowest index
+    // among all that can take it must, whatever its room; few durations make
+    // many swaps shift the same amount.
+    {"SharedRoomsNearlyFull", {16, 120, {50, 60, 65, 75}, {7, 8}}},
+    {"SharedRoomsOverfull", {16, 60, {90, 97}, {25, 30}}},
 };
 
 constexpr std::uint32_t kSeeds = 20;
