@@ -17,6 +17,9 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
+// Durations up to this are counted by a table of one int per unit (16 KB).
+constexpr std::int64_t kLongestTabulatedDuration = 4096;
+
 // More ranges make the keys closer to the gains of the pairs and the walks
 // shorter, but cost every step more updates of the orders. Measured on
 // generated instances: two did best at 100 brigades, three at 200, four from
@@ -58,6 +61,7 @@ Descent::Descent(TProblem& p, bool fast)
   durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
   std::sort(durations_.begin(), durations_.end());
   durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
+  TabulateDurations();
   ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
   if (ranked_) {
     const int n = p.BrigadeCount;
@@ -239,14 +243,34 @@ struct Descent::Split {
 };
 
 Descent::Split Descent::SplitDurations(const BrigadeBand& rule, std::int64_t load) const {
-  const std::int64_t* first = durations_.data();
-  const std::size_t count = durations_.size();
   const std::int64_t shortage_below = rule.lower - load;
   const std::int64_t excess_above = rule.time - load;
+  return {CountShorter(shortage_below), CountShorter(excess_above + 1)};
+}
+
+// The number of distinct durations below `limit`: from the table when the
+// durations are short enough for one, else by binary search.
+int Descent::CountShorter(std::int64_t limit) const {
+  if (!shorter_than_.empty()) {
+    const auto last = static_cast<std::int64_t>(shorter_than_.size()) - 1;
+    return shorter_than_[static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 0, last))];
+  }
+  const std::int64_t* first = durations_.data();
   const auto less = [](std::int64_t a, std::int64_t b) { return a < b; };
-  const auto not_more = [](std::int64_t a, std::int64_t b) { return a <= b; };
-  return {static_cast<int>(BranchlessLowerBound(first, count, shortage_below, less) - first),
-          static_cast<int>(BranchlessLowerBound(first, count, excess_above, not_more) - first)};
+  return static_cast<int>(BranchlessLowerBound(first, durations_.size(), limit, less) - first);
+}
+
+// Durations are whole units from 0, so below 0 there are none and above the
+// longest all of them: the table covers 0 .. longest + 1.
+void Descent::TabulateDurations() {
+  shorter_than_.clear();
+  if (durations_.empty() || durations_.back() >= kLongestTabulatedDuration) return;
+  shorter_than_.resize(static_cast<std::size_t>(durations_.back()) + 2);
+  std::size_t below = 0;
+  for (std::size_t v = 0; v < shorter_than_.size(); ++v) {
+    while (below < durations_.size() && durations_[below] < static_cast<std::int64_t>(v)) ++below;
+    shorter_than_[v] = static_cast<int>(below);
+  }
 }
 
 // The least price of a brigade at `load` plus any one of the durations

@@ -108,6 +108,8 @@ class Descent {
   void PriceWithoutEach(int brigade);
   struct Split;
   Split SplitDurations(const BrigadeBand& rule, std::int64_t load) const;
+  int CountShorter(std::int64_t limit) const;
+  void TabulateDurations();
   double LeastPriceAdding(const BrigadeBand& rule, std::int64_t load, Split split, int begin,
                           int end) const;
   void PriceLowestWith(int brigade);
@@ -176,6 +178,7 @@ class Descent {
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<std::int64_t> durations_;  // the distinct task durations, ascending
+  std::vector<int> shorter_than_;        // per unit: how many of them are shorter, or empty
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
   // below 0; otherwise the passes scan every candidate.
   bool ranked_ = false;
