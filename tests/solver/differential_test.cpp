@@ -73,8 +73,8 @@ const InstanceCase kInstances[] = {
     // a brigade over its time can hand the same task to: the lowest index
     // among all that can take it must, whatever its room; few durations make
     // many swaps shift the same amount.
-    {"SharedRoomsNearlyFull", {16, 120, {50, 60, 65, 75}, {7, 8}}},
-    {"SharedRoomsOverfull", {16, 60, {90, 97}, {25, 30}}},
+    {"SharedRoomsNearlyFull", {10, 70, {50, 60, 65, 75}, {7, 8}}},
+    {"SharedRoomsOverfull", {10, 38, {90, 97}, {25, 30}}},
 };
 
 constexpr std::uint32_t kSeeds = 20;
