@@ -11,10 +11,12 @@ set -euo pipefail
 # Qt Charts' CMake package looks for Qt6OpenGL, which comes from libqt6opengl6-dev,
 # only a Recommends of qt6-base-dev. qt6-translations-l10n holds Qt's own Russian
 # texts (standard buttons and dialogs) that the window loads at start.
-# qt6-svg-dev: the chart is saved as SVG.
+# qt6-svg-dev: the chart is saved as SVG. coinor-libclp-dev: the linear relaxation
+# of the least excess (the assessment of a plan) is solved by COIN-OR CLP.
 app_packages=(g++ cmake ninja-build pkg-config
               qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
-              fonts-dejavu-core fonts-dejavu-extra)
+              fonts-dejavu-core fonts-dejavu-extra
+              coinor-libclp-dev)
 # Widget tests run on Qt's offscreen platform: no X server is needed.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
 # cpack finds the package's Depends with dpkg-shlibdeps, and the programs among

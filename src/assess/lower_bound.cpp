@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "assess/excess_relaxation.h"
 #include "assess/packing_search.h"
 
 namespace brigades::assess {
@@ -77,8 +78,7 @@ std::int64_t SumsCeiling(const Instance& instance) {
       *std::max_element(instance.brigade_times.begin(), instance.brigade_times.end());
   const std::int64_t longest_task =
       *std::max_element(instance.task_times.begin(), instance.task_times.end());
-  return std::max(largest_time,
-                  std::min(largest_time + longest_task, SubsetSums::kMaxCeiling));
+  return std::max(largest_time, std::min(largest_time + longest_task, SubsetSums::kMaxCeiling));
 }
 
 namespace {
@@ -247,12 +247,12 @@ std::int64_t TotalShortageOf(const Instance& instance) {
 }  // namespace
 
 LowerBound BoundAtExcess(const Instance& instance, const LowerBound& bound, std::int64_t excess,
-                         bool cut_short) {
+                         bool cut_short, BoundReason reason) {
   LowerBound raised = bound;
   raised.cut_short = cut_short;
   if (excess <= bound.excess) return raised;
   raised.value = ExcessCoefOf(instance) * excess + TotalShortageOf(instance);
-  raised.reason = BoundReason::kPackingSearch;
+  raised.reason = reason;
   raised.excess = excess;
   return raised;
 }
@@ -282,8 +282,28 @@ LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget)
   const LowerBound bound =
       BoundForRest(times, bands, DurationCounts{values, counts}, sums, ExcessCoefOf(instance));
   if (work_budget <= 0) return bound;
-  const LeastExcessResult search = LeastExcess(instance, bound.excess, work_budget, {});
-  return BoundAtExcess(instance, bound, search.least_excess, search.cut_short);
+  // Most instances have a packing at the excess the arguments count, which
+  // a short search finds; the prices are for those where it finds none.
+  const std::int64_t first_budget = std::max<std::int64_t>(1, work_budget / 4);
+  const LeastExcessResult first = LeastExcess(instance, bound.excess, first_budget, {});
+  if (!first.cut_short) return BoundAtExcess(instance, bound, first.least_excess, false);
+  // The prices' work is counted in cells of their tables and pivots of
+  // their program, about a hundred to a step of the search.
+  constexpr std::int64_t kCellsPerStep = kRelaxationWork / kBoundWork;
+  const std::int64_t relax_budget =
+      work_budget > std::numeric_limits<std::int64_t>::max() / kCellsPerStep
+          ? 0
+          : work_budget * kCellsPerStep;
+  const RelaxedExcess relaxed = RelaxExcess(instance, first.least_excess, relax_budget);
+  const LowerBound priced =
+      BoundAtExcess(instance, bound, relaxed.excess, false,
+                    relaxed.excess > first.least_excess ? BoundReason::kPackingRelaxation
+                                                        : BoundReason::kPackingSearch);
+  if (relaxed.excess >= relaxed.upper) return priced;
+  const std::int64_t budget_left = work_budget - first.work;
+  if (budget_left <= 0) return BoundAtExcess(instance, priced, priced.excess, true);
+  const LeastExcessResult search = LeastExcess(instance, priced.excess, budget_left, {});
+  return BoundAtExcess(instance, priced, search.least_excess, search.cut_short);
 }
 
 Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven) {

@@ -26,6 +26,7 @@ enum class BoundReason {
   kTaskCount,       // too many tasks for the brigades to hold without excess
   kNoPacking,       // the largest loads within the working times fall short of the tasks
   kPackingSearch,   // a search for a packing proved that every plan has this much excess
+  kPackingRelaxation,  // prices of the tasks prove that every plan has this much excess
 };
 
 struct LowerBound {
@@ -42,17 +43,19 @@ struct LowerBound {
 // shown after every solve.
 inline constexpr std::int64_t kBoundWork = 200000;
 
-// The bound by the arguments of BoundForRest, raised by a search for the
-// least excess (see LeastExcess) of at most `work_budget` steps; no search
-// when `work_budget` is 0.
+// The bound by the arguments of BoundForRest, raised by what the work of at
+// most `work_budget` steps proves on the least excess: first a short search
+// for a packing at the excess counted so far (see LeastExcess), then, when
+// it finds none, the prices of the tasks (see RelaxExcess) and the search
+// again from the excess they prove. No search when `work_budget` is 0.
 // REQUIRES: CheckInstance(instance) is empty.
 LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget = kBoundWork);
 
 // `bound` raised to `excess` units of excess when it counts fewer (the
-// shortage part as in BoundForRest), with `cut_short` noted.
-// REQUIRES: no plan has less excess than `excess`.
+// shortage part as in BoundForRest), then for `reason`, with `cut_short`
+// noted. REQUIRES: no plan has less excess than `excess`.
 LowerBound BoundAtExcess(const Instance& instance, const LowerBound& bound, std::int64_t excess,
-                         bool cut_short);
+                         bool cut_short, BoundReason reason = BoundReason::kPackingSearch);
 
 struct Verdict {
   bool optimal = false;  // no plan has a lower penalty

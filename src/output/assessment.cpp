@@ -57,6 +57,7 @@ std::string ReasonText(assess::BoundReason reason) {
     case assess::BoundReason::kNoPacking:
       return "задания не разложить по бригадам так, чтобы ни одна не была перегружена";
     case assess::BoundReason::kPackingSearch:
+    case assess::BoundReason::kPackingRelaxation:
       break;
   }
   return "";
@@ -66,6 +67,7 @@ std::string ReasonText(assess::BoundReason reason) {
 std::string BoundText(const assess::LowerBound& bound) {
   std::string reason = ReasonText(bound.reason);
   if (bound.reason == assess::BoundReason::kPackingSearch ||
+      bound.reason == assess::BoundReason::kPackingRelaxation ||
       (bound.reason == assess::BoundReason::kNoPacking && bound.excess > 1)) {
     // "не менее 1 единицы", "не менее 21 единицы", "не менее 30 единиц".
     const bool one = bound.excess % 10 == 1 && bound.excess % 100 != 11;

@@ -30,6 +30,8 @@ const char* ReasonName(assess::BoundReason reason) {
       return "no_packing";
     case assess::BoundReason::kPackingSearch:
       return "packing_search";
+    case assess::BoundReason::kPackingRelaxation:
+      return "packing_relaxation";
   }
   return "unknown";
 }

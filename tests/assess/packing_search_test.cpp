@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assess/excess_relaxation.h"
 #include "assess/lower_bound.h"
 #include "enumeration.h"
 
@@ -63,6 +64,15 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
     ASSERT_FALSE(least.cut_short);
     ASSERT_EQ(least.least_excess, optimum.least_excess);
     ASSERT_EQ(ExcessOf(instance, least.plan), optimum.least_excess);
+
+    const RelaxedExcess priced = RelaxExcess(instance, cheap.excess, 0);
+    ASSERT_LE(priced.excess, optimum.least_excess);
+    ASSERT_EQ(ExcessOf(instance, priced.plan), priced.upper);
+
+    // A work too short for the search to settle the excess brings in the prices.
+    const LowerBound short_work = ComputeLowerBound(instance, 3);
+    ASSERT_LE(short_work.value, optimum.lowest_penalty);
+    ASSERT_LE(short_work.excess, optimum.least_excess);
 
     const LowerBound bound = ComputeLowerBound(instance);
     ASSERT_LE(bound.value, optimum.lowest_penalty);

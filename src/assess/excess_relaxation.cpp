@@ -1,0 +1,365 @@
+#include "assess/excess_relaxation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "assess/linear_program.h"
+
+namespace brigades::assess {
+namespace {
+
+constexpr std::int64_t kPriceScale = std::int64_t{1} << 20;
+// Totals above this would let the scaled sums overflow.
+constexpr std::int64_t kLargestTotal = std::int64_t{1} << 36;
+// The price table keeps a bit per cell for reading the sets back.
+constexpr std::int64_t kLargestTable = std::int64_t{1} << 29;
+constexpr std::int64_t kUnreachable = std::numeric_limits<std::int64_t>::min() / 4;
+
+struct Durations {
+  std::vector<std::int64_t> values;  // distinct positive durations, descending
+  std::vector<int> counts;
+  std::int64_t total = 0;
+};
+
+Durations DurationsOf(const Instance& instance) {
+  std::vector<int> sorted = instance.task_times;
+  std::sort(sorted.begin(), sorted.end(), std::greater<>());
+  Durations durations;
+  for (int duration : sorted) {
+    if (duration == 0) break;
+    durations.total += duration;
+    if (!durations.values.empty() && durations.values.back() == duration) {
+      ++durations.counts.back();
+    } else {
+      durations.values.push_back(duration);
+      durations.counts.push_back(1);
+    }
+  }
+  return durations;
+}
+
+// Longest task first, each to the brigade where it adds the least excess;
+// among brigades where it fits, the one it leaves the least room in.
+std::vector<int> PlaceGreedily(const Instance& instance, std::int64_t& excess) {
+  const std::size_t n = instance.brigade_times.size();
+  std::vector<int> tasks(instance.task_times.size());
+  std::iota(tasks.begin(), tasks.end(), 0);
+  std::stable_sort(tasks.begin(), tasks.end(), [&](int a, int b) {
+    return instance.task_times[static_cast<std::size_t>(a)] >
+           instance.task_times[static_cast<std::size_t>(b)];
+  });
+  std::vector<std::int64_t> room(instance.brigade_times.begin(), instance.brigade_times.end());
+  std::vector<int> plan(tasks.size(), 0);
+  excess = 0;
+  for (int task : tasks) {
+    const std::int64_t duration = instance.task_times[static_cast<std::size_t>(task)];
+    std::size_t chosen = 0;
+    auto added = [&](std::size_t b) {
+      return std::max<std::int64_t>(0, duration - std::max<std::int64_t>(0, room[b]));
+    };
+    for (std::size_t b = 1; b < n; ++b) {
+      const std::int64_t here = added(b);
+      const std::int64_t there = added(chosen);
+      if (here < there || (here == 0 && there == 0 && room[b] < room[chosen])) chosen = b;
+    }
+    excess += added(chosen);
+    room[chosen] -= duration;
+    plan[static_cast<std::size_t>(task)] = static_cast<int>(chosen);
+  }
+  return plan;
+}
+
+// The multisets of durations by their sum: F(L), the largest price of a
+// multiset of sum L, with a bit per part and sum for reading the set back.
+// Each count is split into parts of 1, 2, 4, ... copies and the rest, so
+// that every count up to it is a sum of some of the parts.
+class PriceTable {
+ public:
+  PriceTable(const Durations& durations, std::int64_t top) : top_(top) {
+    for (std::size_t k = 0; k < durations.values.size(); ++k) {
+      int count = durations.counts[k];
+      for (int part = 1; count > 0; part *= 2) {
+        const int taken = std::min(part, count);
+        parts_.push_back({k, taken, durations.values[k] * taken});
+        count -= taken;
+      }
+    }
+    best_.assign(static_cast<std::size_t>(top_ + 1), kUnreachable);
+    chosen_.assign(parts_.size() * static_cast<std::size_t>(top_ + 1), false);
+  }
+
+  std::int64_t Cells() const { return static_cast<std::int64_t>(parts_.size()) * (top_ + 1); }
+
+  void Fill(const std::vector<std::int64_t>& prices) {
+    std::fill(best_.begin(), best_.end(), kUnreachable);
+    best_[0] = 0;
+    const auto width = static_cast<std::size_t>(top_ + 1);
+    for (std::size_t p = 0; p < parts_.size(); ++p) {
+      const Part& part = parts_[p];
+      const std::int64_t price = prices[part.value] * part.copies;
+      std::vector<bool>::iterator chosen = chosen_.begin() + static_cast<std::ptrdiff_t>(p * width);
+      std::fill(chosen, chosen + static_cast<std::ptrdiff_t>(width), false);
+      for (std::int64_t load = top_; load >= part.sum; --load) {
+        const std::int64_t from = best_[static_cast<std::size_t>(load - part.sum)];
+        if (from == kUnreachable) continue;
+        if (from + price > best_[static_cast<std::size_t>(load)]) {
+          best_[static_cast<std::size_t>(load)] = from + price;
+          chosen[load] = true;
+        }
+      }
+    }
+  }
+
+  std::int64_t Best(std::int64_t load) const { return best_[static_cast<std::size_t>(load)]; }
+
+  // Adds the copies of each duration in the set of sum `load` to `counts`,
+  // `times` times over.
+  void ReadBack(std::int64_t load, std::int64_t times, std::vector<std::int64_t>& counts) const {
+    const auto width = static_cast<std::size_t>(top_ + 1);
+    for (std::size_t p = parts_.size(); p-- > 0;) {
+      if (!chosen_[p * width + static_cast<std::size_t>(load)]) continue;
+      counts[parts_[p].value] += times * parts_[p].copies;
+      load -= parts_[p].sum;
+    }
+  }
+
+ private:
+  struct Part {
+    std::size_t value;
+    int copies;
+    std::int64_t sum;
+  };
+  std::int64_t top_;
+  std::vector<Part> parts_;
+  std::vector<std::int64_t> best_;
+  std::vector<bool> chosen_;
+};
+
+struct Group {
+  std::int64_t time;
+  std::int64_t brigades;
+};
+
+// What one set of prices gives: the bound (scaled) and, per group of
+// brigades of equal working time, the least cost of a set of tasks
+// (scaled) and a set that reaches it (copies per duration).
+struct Pricing {
+  std::int64_t scaled = 0;
+  std::vector<std::int64_t> least;
+  std::vector<std::vector<std::int64_t>> sets;
+};
+
+Pricing Price(const Durations& durations, const std::vector<Group>& groups, std::int64_t top,
+              std::int64_t longest, const std::vector<std::int64_t>& prices, PriceTable& table) {
+  table.Fill(prices);
+  Pricing pricing;
+  for (std::size_t k = 0; k < durations.values.size(); ++k) {
+    pricing.scaled += prices[k] * durations.counts[k];
+  }
+  for (const Group& group : groups) {
+    std::int64_t least = 0;  // the empty set
+    std::int64_t least_load = 0;
+    for (std::int64_t load = 1; load <= std::min(top, group.time + longest); ++load) {
+      const std::int64_t price = table.Best(load);
+      if (price == kUnreachable) continue;
+      const std::int64_t cost = kPriceScale * std::max<std::int64_t>(0, load - group.time) - price;
+      if (cost < least) {
+        least = cost;
+        least_load = load;
+      }
+    }
+    pricing.scaled += group.brigades * least;
+    pricing.least.push_back(least);
+    pricing.sets.emplace_back(durations.values.size(), 0);
+    table.ReadBack(least_load, 1, pricing.sets.back());
+  }
+  return pricing;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+  return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// The program over sets of tasks: a column per (group, set), of cost the
+// set's excess in a brigade of the group; a row per duration (its tasks are
+// all placed) and per group (each brigade takes one set). Two columns per
+// duration relax it further, each allowed by the argument of the header:
+// dropping a task at the cost of its duration, or adding one for nothing;
+// they keep every price between 0 and the duration.
+class SetProgram {
+ public:
+  SetProgram(const Durations& durations, const std::vector<Group>& groups)
+      : durations_(durations), groups_(groups), program_(RightHandSides()) {
+    for (std::size_t k = 0; k < durations.values.size(); ++k) {
+      const std::vector<int> row{static_cast<int>(k)};
+      program_.AddColumn(static_cast<double>(durations.values[k]), row, std::vector<double>{1.0});
+      program_.AddColumn(0.0, row, std::vector<double>{-1.0});
+    }
+  }
+
+  // Adds the set unless the group has it already; true when added.
+  bool Add(std::size_t group, const std::vector<std::int64_t>& set) {
+    std::vector<std::int64_t> key = set;
+    key.push_back(static_cast<std::int64_t>(group));
+    if (!known_.insert(key).second) return false;
+    std::vector<int> rows;
+    std::vector<double> coefs;
+    std::int64_t load = 0;
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      if (set[k] == 0) continue;
+      rows.push_back(static_cast<int>(k));
+      coefs.push_back(static_cast<double>(set[k]));
+      load += set[k] * durations_.values[k];
+    }
+    rows.push_back(static_cast<int>(durations_.values.size() + group));
+    coefs.push_back(1.0);
+    const std::int64_t excess = std::max<std::int64_t>(0, load - groups_[group].time);
+    program_.AddColumn(static_cast<double>(excess), rows, coefs);
+    return true;
+  }
+
+  // The reduced cost of the set in a brigade of the group under `duals`.
+  double ReducedCost(std::size_t group, const std::vector<std::int64_t>& set,
+                     const std::vector<double>& duals) const {
+    std::int64_t load = 0;
+    double reduced = -duals[durations_.values.size() + group];
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      load += set[k] * durations_.values[k];
+      reduced -= static_cast<double>(set[k]) * duals[k];
+    }
+    return reduced + static_cast<double>(std::max<std::int64_t>(0, load - groups_[group].time));
+  }
+
+  bool Solve() { return program_.Solve(); }
+  // The work of the last solve: its pivots, each of which prices every
+  // column and updates every row.
+  std::int64_t work() const { return program_.pivots() * (program_.rows() + program_.columns()); }
+  double objective() const { return program_.objective(); }
+  std::vector<double> duals() const { return program_.duals(); }
+
+ private:
+  std::vector<double> RightHandSides() const {
+    std::vector<double> rhs;
+    for (int count : durations_.counts) rhs.push_back(count);
+    for (const Group& group : groups_) rhs.push_back(static_cast<double>(group.brigades));
+    return rhs;
+  }
+
+  const Durations& durations_;
+  const std::vector<Group>& groups_;
+  LinearProgram program_;
+  std::set<std::vector<std::int64_t>> known_;
+};
+
+}  // namespace
+
+RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
+  RelaxedExcess result;
+  result.excess = floor;
+  result.plan = PlaceGreedily(instance, result.upper);
+  if (result.upper <= floor) return result;
+  const Durations durations = DurationsOf(instance);
+  std::map<std::int64_t, std::int64_t> by_time;
+  for (int time : instance.brigade_times) ++by_time[time];
+  std::vector<Group> groups;
+  std::map<std::int64_t, std::size_t> group_of_time;
+  for (const auto& [time, brigades] : by_time) {
+    group_of_time[time] = groups.size();
+    groups.push_back({time, brigades});
+  }
+  const std::int64_t longest = durations.values.front();
+  const std::int64_t top = std::min(groups.back().time + longest, durations.total);
+  const auto parts_most = static_cast<std::int64_t>(durations.values.size()) * 32;
+  const auto brigades = static_cast<std::int64_t>(instance.brigade_times.size());
+  if (durations.total > kLargestTotal || parts_most > kLargestTable / (top + 1) ||
+      brigades > kLargestTable / (top + 1)) {
+    result.cut_short = true;
+    return result;
+  }
+  PriceTable table(durations, top);
+
+  // Start from the sets of the greedy plan, which make the program feasible.
+  SetProgram program(durations, groups);
+  std::vector<std::vector<std::int64_t>> sets(
+      instance.brigade_times.size(), std::vector<std::int64_t>(durations.values.size(), 0));
+  for (std::size_t task = 0; task < instance.task_times.size(); ++task) {
+    const int duration = instance.task_times[task];
+    if (duration == 0) continue;
+    const auto k = static_cast<std::size_t>(
+        std::find(durations.values.begin(), durations.values.end(), duration) -
+        durations.values.begin());
+    ++sets[static_cast<std::size_t>(result.plan[task])][k];
+  }
+  for (std::size_t b = 0; b < sets.size(); ++b) {
+    program.Add(group_of_time[instance.brigade_times[b]], sets[b]);
+  }
+
+  // Column generation, its prices smoothed towards the best found so far:
+  // the duals of a program with few columns swing wildly, and sets priced
+  // halfway between them and the best prices often improve the program as
+  // well, in fewer rounds. Only when those find nothing are the duals
+  // themselves priced.
+  std::vector<std::int64_t> best_prices;
+  std::int64_t best_scaled = std::numeric_limits<std::int64_t>::min();
+  auto price = [&](const std::vector<std::int64_t>& prices) {
+    Pricing pricing = Price(durations, groups, top, longest, prices, table);
+    result.work += table.Cells();
+    result.excess = std::max(result.excess, CeilDiv(pricing.scaled, kPriceScale));
+    if (pricing.scaled > best_scaled) {
+      best_scaled = pricing.scaled;
+      best_prices = prices;
+    }
+    return pricing;
+  };
+  while (true) {
+    if (work_budget > 0 && result.work + 2 * table.Cells() > work_budget) {
+      result.cut_short = true;
+      break;
+    }
+    const bool solved = program.Solve();
+    result.work += program.work();
+    if (!solved) {
+      result.cut_short = true;
+      break;
+    }
+    const std::vector<double> duals = program.duals();
+    std::vector<std::int64_t> prices(durations.values.size());
+    for (std::size_t k = 0; k < prices.size(); ++k) {
+      const double scaled = std::round(duals[k] * kPriceScale);
+      const double highest = static_cast<double>(durations.values[k] * kPriceScale);
+      prices[k] = static_cast<std::int64_t>(std::clamp(scaled, 0.0, highest));
+    }
+    // The program's optimum bounds every set of prices: no need to go on
+    // once the bound reaches its ceiling, or the plan.
+    const auto ceiling = static_cast<std::int64_t>(std::ceil(program.objective() - 1e-6));
+    auto add_improving = [&](const Pricing& pricing) {
+      bool added = false;
+      for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (program.ReducedCost(g, pricing.sets[g], duals) < -1e-9) {
+          added = program.Add(g, pricing.sets[g]) || added;
+        }
+      }
+      return added;
+    };
+    bool added = false;
+    if (!best_prices.empty()) {
+      std::vector<std::int64_t> smoothed(prices.size());
+      for (std::size_t k = 0; k < prices.size(); ++k) {
+        smoothed[k] = best_prices[k] + (prices[k] - best_prices[k]) / 2;
+      }
+      added = add_improving(price(smoothed));
+    }
+    if (result.excess >= std::min(result.upper, ceiling)) break;
+    if (!added) added = add_improving(price(prices));
+    if (result.excess >= std::min(result.upper, ceiling) || !added) break;
+  }
+  return result;
+}
+
+}  // namespace brigades::assess
