@@ -21,12 +21,13 @@ constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 constexpr std::int64_t kLongestTabulatedDuration = 4096;
 
 // More ranges make the keys closer to the gains of the pairs and the walks
-// shorter, but cost every step more updates of the orders. Measured on
-// generated instances: two did best at 100 brigades, three at 200, four from
-// 400 to 800 (six was slower there).
+// shorter, but cost every step more updates of the orders. With the free
+// targets kept apart by room, measured on generated and tight instances: one
+// did best up to 200 brigades (by 10 to 14 %), two at 400 (by 6 to 14 %
+// against four, the same at full load), four at 800 (by 3 % against two).
 int DurationRanges(int brigades) {
-  if (brigades < 150) return 2;
-  return brigades < 300 ? 3 : 4;
+  if (brigades < 300) return 1;
+  return brigades < 600 ? 2 : 4;
 }
 
 bool Stopped(const std::atomic<bool>* stop) {
@@ -52,7 +53,7 @@ double KeyMargin(const TProblem& p, double shortage_coef, double excess_coef) {
 
 }  // namespace
 
-Descent::Descent(TProblem& p, bool fast)
+Descent::Descent(TProblem& p, bool fast, int ranges)
     : p_(p), shortage_coef_(static_cast<double>(p.ShortageCoef)), excess_coef_(p.ExcessCoef) {
   rules_.reserve(At(p.BrigadeCount));
   for (int b = 0; b < p.BrigadeCount; ++b) rules_.push_back(BrigadeBandOf(p.BrigadeTime[At(b)]));
@@ -65,7 +66,7 @@ Descent::Descent(TProblem& p, bool fast)
   ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
   if (ranked_) {
     const int n = p.BrigadeCount;
-    GroupDurations();
+    GroupDurations(ranges > 0 ? ranges : DurationRanges(p.BrigadeCount));
     GroupTasks();
     lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
@@ -92,9 +93,9 @@ Descent::Descent(TProblem& p, bool fast)
 }
 
 // Cuts the ascending durations into ranges of about equal counts.
-void Descent::GroupDurations() {
+void Descent::GroupDurations(int wanted) {
   const int count = static_cast<int>(durations_.size());
-  const int ranges = std::max(1, std::min(DurationRanges(p_.BrigadeCount), count));
+  const int ranges = std::max(1, std::min(wanted, count));
   groups_.resize(At(ranges));
   for (int g = 0; g < ranges; ++g) {
     groups_[At(g)].begin = g * count / ranges;

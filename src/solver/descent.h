@@ -65,7 +65,10 @@ class Descent {
   // as written, skipping only pairs of brigades without penalty (slow; kept
   // as a cross-check). Memory: O(N + M), and with fast passes a cache of
   // at most 1.5 MB.
-  explicit Descent(TProblem& p, bool fast = true);
+  // ranges: how many ranges of durations the move keys are taken over, 0
+  // for as many as suit the number of brigades; the steps are the same for
+  // any number.
+  explicit Descent(TProblem& p, bool fast = true, int ranges = 0);
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -127,7 +130,7 @@ class Descent {
     KeyOrder targets;
   };
 
-  void GroupDurations();
+  void GroupDurations(int wanted);
   void GroupTasks();
   std::size_t Slot(int brigade, int group) const;
   double SourceKey(int brigade, int group) const;

@@ -95,6 +95,22 @@ TEST_P(DescentTest, LocalSearchTakesTheSameSteps) {
   }
 }
 
+// Small instances walk the moves over one range of durations; the keys of
+// several ranges, as large instances use them, must lead to the same steps.
+TEST_P(DescentTest, LocalSearchTakesTheSameStepsOverRangesOfDurations) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    const TProblem placed = RandomPlacement(GetParam().Make(seed), seed);
+    TProblem reference = placed;
+    reference::ReferenceLocalSearch(reference);
+    for (int ranges : {2, 3, 5}) {
+      TProblem fast = placed;
+      EXPECT_TRUE(Descent(fast, true, ranges).LocalSearch());
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(ranges) + " ranges");
+      ExpectSameWorkingState(fast, reference);
+    }
+  }
+}
+
 // Straight from a random placement many brigades still carry penalties, so
 // the swaps meet far more candidates than after the moves.
 TEST_P(DescentTest, SwapPassTakesTheSameSteps) {
