@@ -64,4 +64,9 @@ std::vector<double> LinearProgram::duals() const {
   return std::vector<double>(prices, prices + rows_);
 }
 
+std::vector<double> LinearProgram::values() const {
+  const double* values = Clp_getColSolution(Model(model_));
+  return std::vector<double>(values, values + Clp_numberColumns(Model(model_)));
+}
+
 }  // namespace brigades::assess

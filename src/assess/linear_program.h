@@ -32,6 +32,8 @@ class LinearProgram {
   // The dual value of each row at the optimum: the reduced cost of a column
   // is its cost minus the sum of coefs times these.
   std::vector<double> duals() const;
+  // The value of each column at the optimum, in the order they were added.
+  std::vector<double> values() const;
 
  private:
   void Flush();
