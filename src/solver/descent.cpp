@@ -443,8 +443,8 @@ double Descent::KindExcessBound(int over, int other) const {
   for (const DurationCount& out : durations_of_[At(over)]) {
     for (const DurationCount& in : durations_of_[At(other)]) {
       const std::int64_t shift = std::int64_t{out.duration} - in.duration;
-      const std::int64_t units = std::max<std::int64_t>(excess - shift, 0) +
-                                 std::max<std::int64_t>(shift - room, 0);
+      const std::int64_t units =
+          std::max<std::int64_t>(excess - shift, 0) + std::max<std::int64_t>(shift - room, 0);
       kept = out.duration == in.duration ? kept : std::min(kept, units);
     }
   }
@@ -673,8 +673,7 @@ bool Descent::BestMoveTotal(double& best_total) {
 // The lowest index among the free targets to which moving `kind` out of
 // `from` reaches best_total, or BrigadeCount. Those are the roomiest ones,
 // a front part of free_targets_: a binary search finds its end.
-int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind,
-                                     double best_total) const {
+int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind, double best_total) const {
   const double total = p_.TotalPenalty;
   const std::vector<KeyOrder::Entry>& targets = free_targets_.entries();
   std::size_t begin = 0;
