@@ -150,7 +150,23 @@ class PriceTable {
 struct Group {
   std::int64_t time;
   std::int64_t brigades;
+  std::int64_t band;  // LowerBandOf(time)
 };
+
+// What a brigade's set of tasks costs: its excess, or its shortage when the
+// set has to fit within the working time (the plans without excess).
+enum class Charge { kExcess, kShortageWithinTime };
+
+// The largest load worth pricing: beyond it a set is either not allowed or,
+// for the excess, no cheaper than a smaller one (see the header).
+std::int64_t LastLoad(Charge charge, const Group& group, std::int64_t longest) {
+  return charge == Charge::kExcess ? group.time + longest : group.time;
+}
+
+std::int64_t CostAt(Charge charge, const Group& group, std::int64_t load) {
+  return charge == Charge::kExcess ? std::max<std::int64_t>(0, load - group.time)
+                                   : std::max<std::int64_t>(0, group.band - load);
+}
 
 // What one set of prices gives: the bound (scaled) and, per group of
 // brigades of equal working time, the least cost of a set of tasks
@@ -161,20 +177,21 @@ struct Pricing {
   std::vector<std::vector<std::int64_t>> sets;
 };
 
-Pricing Price(const Durations& durations, const std::vector<Group>& groups, std::int64_t top,
-              std::int64_t longest, const std::vector<std::int64_t>& prices, PriceTable& table) {
+Pricing Price(Charge charge, const Durations& durations, const std::vector<Group>& groups,
+              std::int64_t top, std::int64_t longest, const std::vector<std::int64_t>& prices,
+              PriceTable& table) {
   table.Fill(prices);
   Pricing pricing;
   for (std::size_t k = 0; k < durations.values.size(); ++k) {
     pricing.scaled += prices[k] * durations.counts[k];
   }
   for (const Group& group : groups) {
-    std::int64_t least = 0;  // the empty set
+    std::int64_t least = kPriceScale * CostAt(charge, group, 0);  // the empty set
     std::int64_t least_load = 0;
-    for (std::int64_t load = 1; load <= std::min(top, group.time + longest); ++load) {
+    for (std::int64_t load = 1; load <= std::min(top, LastLoad(charge, group, longest)); ++load) {
       const std::int64_t price = table.Best(load);
       if (price == kUnreachable) continue;
-      const std::int64_t cost = kPriceScale * std::max<std::int64_t>(0, load - group.time) - price;
+      const std::int64_t cost = kPriceScale * CostAt(charge, group, load) - price;
       if (cost < least) {
         least = cost;
         least_load = load;
@@ -200,12 +217,14 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 // they keep every price between 0 and the duration.
 class SetProgram {
  public:
-  SetProgram(const Durations& durations, const std::vector<Group>& groups)
-      : durations_(durations), groups_(groups), program_(RightHandSides()) {
+  SetProgram(Charge charge, const Durations& durations, const std::vector<Group>& groups)
+      : charge_(charge), durations_(durations), groups_(groups), program_(RightHandSides()) {
     for (std::size_t k = 0; k < durations.values.size(); ++k) {
       const std::vector<int> row{static_cast<int>(k)};
       program_.AddColumn(static_cast<double>(durations.values[k]), row, std::vector<double>{1.0});
-      program_.AddColumn(0.0, row, std::vector<double>{-1.0});
+      // An added task would lower a shortage for nothing: only the excess
+      // has this column, which keeps its prices from going below 0.
+      if (charge == Charge::kExcess) program_.AddColumn(0.0, row, std::vector<double>{-1.0});
     }
   }
 
@@ -226,8 +245,7 @@ class SetProgram {
     }
     rows.push_back(static_cast<int>(durations_.values.size() + group));
     coefs.push_back(1.0);
-    const std::int64_t excess = std::max<std::int64_t>(0, load - groups_[group].time);
-    program_.AddColumn(static_cast<double>(excess), rows, coefs);
+    program_.AddColumn(static_cast<double>(CostAt(charge_, groups_[group], load)), rows, coefs);
     return true;
   }
 
@@ -240,7 +258,7 @@ class SetProgram {
       load += set[k] * durations_.values[k];
       reduced -= static_cast<double>(set[k]) * duals[k];
     }
-    return reduced + static_cast<double>(std::max<std::int64_t>(0, load - groups_[group].time));
+    return reduced + static_cast<double>(CostAt(charge_, groups_[group], load));
   }
 
   bool Solve() { return program_.Solve(); }
@@ -250,7 +268,8 @@ class SetProgram {
   // tasks left over are placed as PlaceRest does. Returns its excess.
   std::int64_t Round(const Instance& instance, std::vector<int>& plan) const {
     const std::vector<double> values = program_.values();
-    const std::size_t first = 2 * durations_.values.size();  // the relaxing columns come first
+    // The relaxing columns come first.
+    const std::size_t first = (charge_ == Charge::kExcess ? 2 : 1) * durations_.values.size();
     std::vector<std::size_t> order;
     for (std::size_t c = 0; c < sets_.size(); ++c) {
       if (first + c < values.size() && values[first + c] > 1e-6) order.push_back(c);
@@ -310,6 +329,7 @@ class SetProgram {
     return rhs;
   }
 
+  Charge charge_;
   const Durations& durations_;
   const std::vector<Group>& groups_;
   LinearProgram program_;
@@ -317,22 +337,30 @@ class SetProgram {
   std::vector<std::pair<std::size_t, std::vector<std::int64_t>>> sets_;  // (group, set) by column
 };
 
-}  // namespace
+// What the column generation proved: no plan (of those the charge allows)
+// costs less than `bound` in all.
+struct Relaxation {
+  std::int64_t bound = 0;
+  bool cut_short = false;
+  std::int64_t work = 0;
+  std::vector<int> rounded;  // a plan read from the last solution, when asked for
+};
 
-RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
-  RelaxedExcess result;
-  result.excess = floor;
-  result.plan.assign(instance.task_times.size(), -1);
-  result.upper = PlaceRest(instance, result.plan);
-  if (result.upper <= floor) return result;
+// REQUIRES: `start` is a plan the charge allows (for kShortageWithinTime,
+// one without excess), costing `upper`; no plan costs less than `floor`.
+Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>& start,
+                 std::int64_t floor, std::int64_t upper, std::int64_t work_budget, bool round) {
+  Relaxation result;
+  result.bound = floor;
   const Durations durations = DurationsOf(instance);
+  if (durations.values.empty()) return result;
   std::map<std::int64_t, std::int64_t> by_time;
   for (int time : instance.brigade_times) ++by_time[time];
   std::vector<Group> groups;
   std::map<std::int64_t, std::size_t> group_of_time;
   for (const auto& [time, brigades] : by_time) {
     group_of_time[time] = groups.size();
-    groups.push_back({time, brigades});
+    groups.push_back({time, brigades, LowerBandOf(static_cast<int>(time))});
   }
   const std::int64_t longest = durations.values.front();
   const std::int64_t top = std::min(groups.back().time + longest, durations.total);
@@ -345,8 +373,8 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
   }
   PriceTable table(durations, top);
 
-  // Start from the sets of the greedy plan, which make the program feasible.
-  SetProgram program(durations, groups);
+  // Start from the sets of the plan given, which make the program feasible.
+  SetProgram program(charge, durations, groups);
   std::vector<std::vector<std::int64_t>> sets(
       instance.brigade_times.size(), std::vector<std::int64_t>(durations.values.size(), 0));
   for (std::size_t task = 0; task < instance.task_times.size(); ++task) {
@@ -355,12 +383,11 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
     const auto k = static_cast<std::size_t>(
         std::find(durations.values.begin(), durations.values.end(), duration) -
         durations.values.begin());
-    ++sets[static_cast<std::size_t>(result.plan[task])][k];
+    ++sets[static_cast<std::size_t>(start[task])][k];
   }
   for (std::size_t b = 0; b < sets.size(); ++b) {
     program.Add(group_of_time[instance.brigade_times[b]], sets[b]);
   }
-
   // Column generation, its prices smoothed towards the best found so far:
   // the duals of a program with few columns swing wildly, and sets priced
   // halfway between them and the best prices often improve the program as
@@ -369,9 +396,9 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
   std::vector<std::int64_t> best_prices;
   std::int64_t best_scaled = std::numeric_limits<std::int64_t>::min();
   auto price = [&](const std::vector<std::int64_t>& prices) {
-    Pricing pricing = Price(durations, groups, top, longest, prices, table);
+    Pricing pricing = Price(charge, durations, groups, top, longest, prices, table);
     result.work += table.Cells();
-    result.excess = std::max(result.excess, CeilDiv(pricing.scaled, kPriceScale));
+    result.bound = std::max(result.bound, CeilDiv(pricing.scaled, kPriceScale));
     if (pricing.scaled > best_scaled) {
       best_scaled = pricing.scaled;
       best_prices = prices;
@@ -394,7 +421,8 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
     for (std::size_t k = 0; k < prices.size(); ++k) {
       const double scaled = std::round(duals[k] * kPriceScale);
       const double highest = static_cast<double>(durations.values[k] * kPriceScale);
-      prices[k] = static_cast<std::int64_t>(std::clamp(scaled, 0.0, highest));
+      const double lowest = charge == Charge::kExcess ? 0.0 : -highest;
+      prices[k] = static_cast<std::int64_t>(std::clamp(scaled, lowest, highest));
     }
     // The program's optimum bounds every set of prices: no need to go on
     // once the bound reaches its ceiling, or the plan.
@@ -416,18 +444,51 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
       }
       added = add_improving(price(smoothed));
     }
-    if (result.excess >= std::min(result.upper, ceiling)) break;
+    if (result.bound >= std::min(upper, ceiling)) break;
     if (!added) added = add_improving(price(prices));
-    if (result.excess >= std::min(result.upper, ceiling) || !added) break;
+    if (result.bound >= std::min(upper, ceiling) || !added) break;
   }
-  if (result.excess < result.upper) {
-    std::vector<int> rounded;
-    const std::int64_t excess = program.Round(instance, rounded);
+  if (round) program.Round(instance, result.rounded);
+  return result;
+}
+
+}  // namespace
+
+RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
+  RelaxedExcess result;
+  result.excess = floor;
+  result.plan.assign(instance.task_times.size(), -1);
+  result.upper = PlaceRest(instance, result.plan);
+  if (result.upper <= floor) return result;
+  Relaxation relaxed =
+      Relax(instance, Charge::kExcess, result.plan, floor, result.upper, work_budget, true);
+  result.excess = relaxed.bound;
+  result.cut_short = relaxed.cut_short;
+  result.work = relaxed.work;
+  if (result.excess < result.upper && !relaxed.rounded.empty()) {
+    std::vector<int> rounded = std::move(relaxed.rounded);
+    const std::int64_t excess = PlaceRest(instance, rounded);
     if (excess < result.upper) {
       result.upper = excess;
       result.plan = std::move(rounded);
     }
   }
+  return result;
+}
+
+RelaxedShortage RelaxShortage(const Instance& instance, const std::vector<int>& plan,
+                              std::int64_t floor, std::int64_t work_budget) {
+  const PlanFigures figures = AssessPlan(instance, plan);
+  std::int64_t shortage = 0;
+  for (const BrigadeFigures& brigade : figures.brigades) shortage += brigade.shortage;
+  RelaxedShortage result;
+  result.shortage = floor;
+  if (shortage <= floor) return result;
+  const Relaxation relaxed =
+      Relax(instance, Charge::kShortageWithinTime, plan, floor, shortage, work_budget, false);
+  result.shortage = relaxed.bound;
+  result.cut_short = relaxed.cut_short;
+  result.work = relaxed.work;
   return result;
 }
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "assess/lower_bound.h"
+#include "assess/plan_figures.h"
 
 namespace brigades::assess {
 
@@ -59,5 +60,23 @@ inline constexpr std::int64_t kRelaxationWork = 20'000'000;
 // than `floor`. `work_budget` caps the work (0: no cap).
 RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor,
                           std::int64_t work_budget = kRelaxationWork);
+
+// The same prices bound the shortage of the plans without excess: with
+// sh_b(P) = max(0, lo_b - d(P)) for the sets P that fit within W_b, every
+// such plan has S >= sum_v c_v u_v + sum_b min over those P of
+// (sh_b(P) - u(P)), for prices of any sign. As every plan with excess costs
+// more than any shortage, the least penalty of all plans is at least this
+// bound when some plan has no excess.
+struct RelaxedShortage {
+  std::int64_t shortage = 0;  // no plan without excess has less shortage
+  bool cut_short = false;
+  std::int64_t work = 0;
+};
+
+// REQUIRES: CheckInstance(instance) is empty; `plan` is a plan of the
+// instance without excess; no plan without excess has less shortage than
+// `floor`. `work_budget` caps the work (0: no cap).
+RelaxedShortage RelaxShortage(const Instance& instance, const std::vector<int>& plan,
+                              std::int64_t floor, std::int64_t work_budget = kRelaxationWork);
 
 }  // namespace brigades::assess

@@ -306,6 +306,25 @@ LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget)
   return BoundAtExcess(instance, priced, search.least_excess, search.cut_short);
 }
 
+// A plan without excess shows that the least excess is 0, so the least
+// penalty is the least shortage of the plans without excess: every plan with
+// excess costs at least E, more than any shortage.
+LowerBound BoundWithPlan(const Instance& instance, const LowerBound& bound,
+                         const std::vector<int>& plan, std::int64_t work_budget) {
+  if (work_budget <= 0 || bound.excess > 0) return bound;
+  const PlanFigures figures = AssessPlan(instance, plan);
+  if (figures.penalty <= bound.value) return bound;
+  for (const BrigadeFigures& brigade : figures.brigades) {
+    if (brigade.excess > 0) return bound;
+  }
+  const RelaxedShortage relaxed = RelaxShortage(instance, plan, bound.value, work_budget);
+  if (relaxed.shortage <= bound.value) return bound;
+  LowerBound raised = bound;
+  raised.value = relaxed.shortage;
+  raised.reason = BoundReason::kShortageRelaxation;
+  return raised;
+}
+
 Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven) {
   Verdict verdict;
   verdict.optimal = proven || penalty <= bound.value;

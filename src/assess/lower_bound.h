@@ -27,6 +27,7 @@ enum class BoundReason {
   kNoPacking,       // the largest loads within the working times fall short of the tasks
   kPackingSearch,   // a search for a packing proved that every plan has this much excess
   kPackingRelaxation,  // prices of the tasks prove that every plan has this much excess
+  kShortageRelaxation,  // prices of the tasks prove this much shortage without excess
 };
 
 struct LowerBound {
@@ -56,6 +57,13 @@ LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget 
 // noted. REQUIRES: no plan has less excess than `excess`.
 LowerBound BoundAtExcess(const Instance& instance, const LowerBound& bound, std::int64_t excess,
                          bool cut_short, BoundReason reason = BoundReason::kPackingSearch);
+
+// `bound` raised, when `plan` has no excess and costs more than the bound,
+// by the shortage that every plan without excess has (RelaxShortage, within
+// `work_budget` of its work; not when 0). REQUIRES: CheckInstance(instance)
+// and CheckPlan(instance, plan) are empty; `bound` holds for the instance.
+LowerBound BoundWithPlan(const Instance& instance, const LowerBound& bound,
+                         const std::vector<int>& plan, std::int64_t work_budget);
 
 struct Verdict {
   bool optimal = false;  // no plan has a lower penalty

@@ -47,6 +47,7 @@ std::string ReasonText(assess::BoundReason reason) {
       return "заданий в сумме меньше, чем нужно, чтобы загрузить каждую бригаду на 80 % её "
              "времени";
     case assess::BoundReason::kReachableLoads:
+    case assess::BoundReason::kShortageRelaxation:
       return "из этих заданий не набрать 80 % времени некоторых бригад без перегрузки";
     case assess::BoundReason::kTotalExcess:
       return "задания в сумме длиннее общего времени работы бригад";

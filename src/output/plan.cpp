@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "assess/excess_relaxation.h"
+
 namespace brigades {
 namespace {
 
@@ -73,7 +75,9 @@ Plan PlanOfSolve(const TProblem& p) {
 void JudgePlan(Plan& plan, const Instance& instance) {
   RequireAssessable(instance);
   Judgement judgement;
-  judgement.bound = assess::ComputeLowerBound(instance);
+  judgement.bound =
+      assess::BoundWithPlan(instance, assess::ComputeLowerBound(instance), plan.assign,
+                            assess::kRelaxationWork);
   judgement.verdict = assess::Judge(plan.penalty, judgement.bound, plan.proven_optimal);
   plan.judgement = judgement;
 }
@@ -91,8 +95,9 @@ Plan ImprovePlan(const Instance& instance, const Plan& start, const assess::Impr
   plan.start_dispersion = start.dispersion;
   plan.changed_brigades = ChangedBrigades(plan.brigades.size(), plan.assign, start.assign);
   Judgement judgement;
-  judgement.bound = result.bound;
-  judgement.verdict = assess::Judge(plan.penalty, result.bound, result.proven_optimal);
+  judgement.bound =
+      assess::BoundWithPlan(instance, result.bound, result.assign, assess::kRelaxationWork);
+  judgement.verdict = assess::Judge(plan.penalty, judgement.bound, result.proven_optimal);
   plan.judgement = judgement;
   return plan;
 }

@@ -32,6 +32,8 @@ const char* ReasonName(assess::BoundReason reason) {
       return "packing_search";
     case assess::BoundReason::kPackingRelaxation:
       return "packing_relaxation";
+    case assess::BoundReason::kShortageRelaxation:
+      return "shortage_relaxation";
   }
   return "unknown";
 }

@@ -17,13 +17,17 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
+// Durations up to this are counted by a table of one int per unit (16 KB).
+constexpr std::int64_t kLongestTabulatedDuration = 4096;
+
 // More ranges make the keys closer to the gains of the pairs and the walks
-// shorter, but cost every step more updates of the orders. Measured on
-// generated instances: two did best at 100 brigades, three at 200, four from
-// 400 to 800 (six was slower there).
+// shorter, but cost every step more updates of the orders. With the free
+// targets kept apart by room, measured on generated and tight instances: one
+// did best up to 200 brigades (by 10 to 14 %), two at 400 (by 6 to 14 %
+// against four, the same at full load), four at 800 (by 3 % against two).
 int DurationRanges(int brigades) {
-  if (brigades < 150) return 2;
-  return brigades < 300 ? 3 : 4;
+  if (brigades < 300) return 1;
+  return brigades < 600 ? 2 : 4;
 }
 
 bool Stopped(const std::atomic<bool>* stop) {
@@ -49,7 +53,7 @@ double KeyMargin(const TProblem& p, double shortage_coef, double excess_coef) {
 
 }  // namespace
 
-Descent::Descent(TProblem& p, bool fast)
+Descent::Descent(TProblem& p, bool fast, int ranges)
     : p_(p), shortage_coef_(static_cast<double>(p.ShortageCoef)), excess_coef_(p.ExcessCoef) {
   rules_.reserve(At(p.BrigadeCount));
   for (int b = 0; b < p.BrigadeCount; ++b) rules_.push_back(BrigadeBandOf(p.BrigadeTime[At(b)]));
@@ -58,10 +62,11 @@ Descent::Descent(TProblem& p, bool fast)
   durations_.assign(p.TaskTime.begin(), p.TaskTime.end());
   std::sort(durations_.begin(), durations_.end());
   durations_.erase(std::unique(durations_.begin(), durations_.end()), durations_.end());
+  TabulateDurations();
   ranked_ = fast && shortage_coef_ >= 0 && excess_coef_ >= 0;
   if (ranked_) {
     const int n = p.BrigadeCount;
-    GroupDurations();
+    GroupDurations(ranges > 0 ? ranges : DurationRanges(p.BrigadeCount));
     GroupTasks();
     lowest_price_with_.assign(At(n) * groups_.size(), kNoPrice);
     lowest_price_without_.assign(At(n) * groups_.size(), kNoPrice);
@@ -70,6 +75,7 @@ Descent::Descent(TProblem& p, bool fast)
       group.sources.Reset(n);
       group.targets.Reset(n);
     }
+    free_targets_.Reset(n);
     for (KeyOrder* order : {&over_, &roomy_, &short_, &free_}) order->Reset(n);
     key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
     state_.assign(At(n), 0);
@@ -87,9 +93,9 @@ Descent::Descent(TProblem& p, bool fast)
 }
 
 // Cuts the ascending durations into ranges of about equal counts.
-void Descent::GroupDurations() {
+void Descent::GroupDurations(int wanted) {
   const int count = static_cast<int>(durations_.size());
-  const int ranges = std::max(1, std::min(DurationRanges(p_.BrigadeCount), count));
+  const int ranges = std::max(1, std::min(wanted, count));
   groups_.resize(At(ranges));
   for (int g = 0; g < ranges; ++g) {
     groups_[At(g)].begin = g * count / ranges;
@@ -238,14 +244,34 @@ struct Descent::Split {
 };
 
 Descent::Split Descent::SplitDurations(const BrigadeBand& rule, std::int64_t load) const {
-  const std::int64_t* first = durations_.data();
-  const std::size_t count = durations_.size();
   const std::int64_t shortage_below = rule.lower - load;
   const std::int64_t excess_above = rule.time - load;
+  return {CountShorter(shortage_below), CountShorter(excess_above + 1)};
+}
+
+// The number of distinct durations below `limit`: from the table when the
+// durations are short enough for one, else by binary search.
+int Descent::CountShorter(std::int64_t limit) const {
+  if (!shorter_than_.empty()) {
+    const auto last = static_cast<std::int64_t>(shorter_than_.size()) - 1;
+    return shorter_than_[static_cast<std::size_t>(std::clamp<std::int64_t>(limit, 0, last))];
+  }
+  const std::int64_t* first = durations_.data();
   const auto less = [](std::int64_t a, std::int64_t b) { return a < b; };
-  const auto not_more = [](std::int64_t a, std::int64_t b) { return a <= b; };
-  return {static_cast<int>(BranchlessLowerBound(first, count, shortage_below, less) - first),
-          static_cast<int>(BranchlessLowerBound(first, count, excess_above, not_more) - first)};
+  return static_cast<int>(BranchlessLowerBound(first, durations_.size(), limit, less) - first);
+}
+
+// Durations are whole units from 0, so below 0 there are none and above the
+// longest all of them: the table covers 0 .. longest + 1.
+void Descent::TabulateDurations() {
+  shorter_than_.clear();
+  if (durations_.empty() || durations_.back() >= kLongestTabulatedDuration) return;
+  shorter_than_.resize(static_cast<std::size_t>(durations_.back()) + 2);
+  std::size_t below = 0;
+  for (std::size_t v = 0; v < shorter_than_.size(); ++v) {
+    while (below < durations_.size() && durations_[below] < static_cast<std::int64_t>(v)) ++below;
+    shorter_than_[v] = static_cast<int>(below);
+  }
 }
 
 // The least price of a brigade at `load` plus any one of the durations
@@ -403,9 +429,39 @@ double Descent::ExcessBound(int over, std::int64_t partner_penalty,
   return static_cast<double>(p_.Penalty[At(over)] + partner_penalty - kept * excess_coef_);
 }
 
+// Not below the gain of any swap between `over`, a brigade over its time,
+// and `other`, not over it, the tighter form of ExcessBound for the
+// durations the two hold: a swap shifts d - d' (d out of `over`, d' out of
+// `other`) from one to the other and leaves them at least
+// max(excess - shift, 0) + max(shift - room, 0) units over their times. That
+// many units are those of two real loads, so their product with ExcessCoef
+// is exact like every other penalty.
+double Descent::KindExcessBound(int over, int other) const {
+  const std::int64_t excess = -Room(over);
+  const std::int64_t room = Room(other);
+  std::int64_t kept = std::numeric_limits<std::int64_t>::max();
+  for (const DurationCount& out : durations_of_[At(over)]) {
+    for (const DurationCount& in : durations_of_[At(other)]) {
+      const std::int64_t shift = std::int64_t{out.duration} - in.duration;
+      const std::int64_t units =
+          std::max<std::int64_t>(excess - shift, 0) + std::max<std::int64_t>(shift - room, 0);
+      kept = out.duration == in.duration ? kept : std::min(kept, units);
+    }
+  }
+  if (kept == std::numeric_limits<std::int64_t>::max()) return kNoGain;
+  return static_cast<double>(p_.Penalty[At(over)] + p_.Penalty[At(other)] - kept * excess_coef_);
+}
+
+// The pair's gain is below this bound; for two brigades of which only one is
+// over its time, the bound of their durations.
+double Descent::SwapPairBound(int x, int y) const {
+  if (Over(x) == Over(y)) return kNoPrice;
+  return Over(x) ? KindExcessBound(x, y) : KindExcessBound(y, x);
+}
+
 bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].empty(); }
 
-// Pairs left out of the walk, as a full scan would find no gain for them:
+// Pairs left out of the walks, as a full scan would find no gain for them:
 // - A target over its time: its excess grows by duration * ExcessCoef, while
 //   the source loses at most that much excess (an integer excess is dropped
 //   exactly and the source ends at or above 0) or, not over its time, loses
@@ -414,9 +470,15 @@ bool Descent::HasTasks(int brigade) const { return !durations_of_[At(brigade)].e
 //   task away only lowers the load, so the source's untruncated price without
 //   it is at least its price now and at least its truncated stored penalty;
 //   the target's price is at least 0. The new pair is at least the old one.
-// Rounding is monotone, so the double sums keep both inequalities.
-bool Descent::Receives(int target, bool feeding) const {
-  return !Over(target) && (p_.Penalty[At(target)] != 0 || feeding);
+// Rounding is monotone, so the double sums keep both inequalities. The
+// targets left are those not over their time: with a penalty in the orders
+// of the ranges, without one (free) in free_targets_, for sources over.
+bool Descent::PenalizedTarget(int brigade) const {
+  return !Over(brigade) && p_.Penalty[At(brigade)] != 0;
+}
+
+bool Descent::FreeTarget(int brigade) const {
+  return !Over(brigade) && p_.Penalty[At(brigade)] == 0;
 }
 
 bool Descent::FeedsAny(int brigade) const { return Over(brigade) && p_.Penalty[At(brigade)] != 0; }
@@ -430,9 +492,16 @@ void Descent::RankMoves() {
     for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({SourceKey(b, range), b});
     group.sources.Assign(ranking_);
     ranking_.clear();
-    for (int b = 0; b < p_.BrigadeCount; ++b) ranking_.push_back({TargetKey(b, range), b});
+    for (int b = 0; b < p_.BrigadeCount; ++b) {
+      if (PenalizedTarget(b)) ranking_.push_back({TargetKey(b, range), b});
+    }
     group.targets.Assign(ranking_);
   }
+  ranking_.clear();
+  for (int b = 0; b < p_.BrigadeCount; ++b) {
+    if (FreeTarget(b)) ranking_.push_back({static_cast<double>(Room(b)), b});
+  }
+  free_targets_.Assign(ranking_);
 }
 
 void Descent::RankSwaps() {
@@ -501,7 +570,16 @@ void Descent::RerankMove(int brigade) {
     MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
     group.sources.Place(brigade, SourceKey(brigade, range));
-    group.targets.Place(brigade, TargetKey(brigade, range));
+    if (PenalizedTarget(brigade)) {
+      group.targets.Place(brigade, TargetKey(brigade, range));
+    } else {
+      group.targets.Erase(brigade);
+    }
+  }
+  if (FreeTarget(brigade)) {
+    free_targets_.Place(brigade, static_cast<double>(Room(brigade)));
+  } else {
+    free_targets_.Erase(brigade);
   }
 }
 
@@ -544,11 +622,25 @@ void Descent::Walk(double first_key, const std::vector<KeyOrder::Entry>& partner
   }
 }
 
+// The largest key of a target in a range: those with a penalty by their
+// order, the free ones (for sources over their time) at most 0, as their
+// price is never below 0.
+double Descent::TopTargetKey(const MoveGroup& group, bool feeding) const {
+  const double penalized = group.targets.empty() ? -kNoPrice : group.targets.TopKey();
+  return feeding && !free_targets_.empty() ? std::max(penalized, 0.0) : penalized;
+}
+
 // The lowest total of any move, walking the pairs of a source and a target
 // from the largest key sums down, range by range, and pricing only pairs
 // whose own bound beats the lowest total found so far. The first source
-// out of reach with the best target of its range ends the range. False when
-// no move lowers the total.
+// out of reach with the best target of its range ends the range.
+//
+// A free target's new price is ExcessCoef times what the task exceeds its
+// room by, exactly (its load is not short, or a shortage costs nothing, as
+// its stored penalty is 0), and its old price is 0: the gain of a move to it
+// depends on its room alone, the same bits for equal rooms, and never falls
+// as the room grows. So a source over its time meets only the roomiest free
+// target. False when no move lowers the total.
 bool Descent::BestMoveTotal(double& best_total) {
   const double total = p_.TotalPenalty;
   double best = total;
@@ -556,14 +648,13 @@ bool Descent::BestMoveTotal(double& best_total) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
-    const double best_target = group.targets.TopKey();
+    const double best_target = TopTargetKey(group, true);
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!beats(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
-      const bool feeding = FeedsAny(from);
       const double least_from = lowest_price_without_[Slot(from, range)];
       const auto price = [&](int to) {
-        if (to == from || !Receives(to, feeding) ||
+        if (to == from ||
             !beats(PairBound(from, to, least_from, lowest_price_with_[Slot(to, range)]))) {
           return;
         }
@@ -572,32 +663,63 @@ bool Descent::BestMoveTotal(double& best_total) {
         if (total - gain < best) best = total - gain;
       };
       Walk(source.key, group.targets.entries(), 0, beats, price);
+      if (FeedsAny(from) && !free_targets_.empty()) price(free_targets_.entries().front().brigade);
     }
   }
   best_total = best;
   return best < total;
 }
 
+// The lowest index among the free targets to which moving `kind` out of
+// `from` reaches best_total, or BrigadeCount. Those are the roomiest ones,
+// a front part of free_targets_: a binary search finds its end.
+int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind, double best_total) const {
+  const double total = p_.TotalPenalty;
+  const std::vector<KeyOrder::Entry>& targets = free_targets_.entries();
+  std::size_t begin = 0;
+  std::size_t end = targets.size();
+  while (begin < end) {
+    const std::size_t middle = begin + (end - begin) / 2;
+    if (total - KindMoveGain(from, kind, targets[middle].brigade) <= best_total) {
+      begin = middle + 1;
+    } else {
+      end = middle;
+    }
+  }
+  int first = p_.BrigadeCount;
+  for (std::size_t k = 0; k < begin; ++k) first = std::min(first, targets[k].brigade);
+  return first;
+}
+
 // The scan takes the lowest task index, then the lowest target brigade, among
 // the moves whose total is best_total. Tasks of one brigade and one duration
 // share their moves, so the search opens kinds: those of the sources within
-// reach of best_total in each range of durations, in the order of their first
-// tasks, each with all the targets whose bounds can reach best_total, in
-// order of key, keeping the lowest index that does. The first kind with a
-// target holds the move.
+// reach of best_total in each range of durations whose own key reaches it
+// with the best target with a penalty, or whose move to the roomiest free
+// target does, in the order of their first tasks, each with all the targets
+// whose bounds can reach best_total, in order of key, keeping the lowest
+// index that does. The first kind with a target holds the move.
 Descent::Step Descent::FirstMoveReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double bound) { return total - bound <= best_total; };
   move_kinds_.clear();
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const MoveGroup& group = groups_[g];
-    const double best_target = group.targets.TopKey();
+    const double best_target = TopTargetKey(group, true);
+    const double best_penalized = TopTargetKey(group, false);
     for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!reaches(KeySumBound(source.key, best_target))) break;
-      const std::vector<DurationCount>& kinds = durations_of_[At(source.brigade)];
+      const int from = source.brigade;
+      const bool feeding = FeedsAny(from) && !free_targets_.empty();
+      const double penalty = static_cast<double>(p_.Penalty[At(from)]);
+      const std::vector<DurationCount>& kinds = durations_of_[At(from)];
       for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (kinds[k].group == static_cast<int>(g)) {
-          move_kinds_.push_back({kinds[k].first_task, source.brigade, static_cast<int>(k)});
+        const DurationCount& kind = kinds[k];
+        if (kind.group != static_cast<int>(g)) continue;
+        if (reaches(KeySumBound(penalty - kind.price_without, best_penalized)) ||
+            (feeding &&
+             reaches(KindMoveGain(from, kind, free_targets_.entries().front().brigade)))) {
+          move_kinds_.push_back({kind.first_task, from, static_cast<int>(k)});
         }
       }
     }
@@ -607,11 +729,10 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
   for (const MoveKind& candidate : move_kinds_) {
     const int from = candidate.brigade;
     const DurationCount& kind = durations_of_[At(from)][At(candidate.kind)];
-    const bool feeding = FeedsAny(from);
     const double key = static_cast<double>(p_.Penalty[At(from)]) - kind.price_without;
     int target = p_.BrigadeCount;
     const auto price = [&](int to) {
-      if (to == from || to > target || !Receives(to, feeding) ||
+      if (to == from || to > target ||
           !reaches(PairBound(from, to, kind.price_without,
                              lowest_price_with_[Slot(to, kind.group)]))) {
         return;
@@ -619,6 +740,7 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
       if (reaches(KindMoveGain(from, kind, to))) target = to;
     };
     Walk(key, groups_[At(kind.group)].targets.entries(), 0, reaches, price);
+    if (FeedsAny(from)) target = std::min(target, FirstFreeTargetReaching(from, kind, best_total));
     if (target < p_.BrigadeCount) return {candidate.first_task, target};
   }
   // The best total belongs to some move, so the search has found it.
@@ -690,7 +812,10 @@ bool Descent::BestSwapTotal(double& best_total) {
     const int x = first.brigade;
     const double least_x = lowest_price_swapped_[At(x)];
     VisitSwapPartners(x, beats, [&](int y) {
-      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) return;
+      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
+          !beats(KindExcessBound(x, y))) {
+        return;
+      }
       const double candidate = total - SwapPairGain(x, y);
       if (candidate < best) best = candidate;
     });
@@ -745,7 +870,7 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
     bool paired = false;
     VisitSwapPartners(x, reaches, [&](int y) {
       if (!reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
-          !reaches(SwapPairGain(x, y))) {
+          !reaches(SwapPairBound(x, y)) || !reaches(SwapPairGain(x, y))) {
         return;
       }
       paired = true;

@@ -65,7 +65,10 @@ class Descent {
   // as written, skipping only pairs of brigades without penalty (slow; kept
   // as a cross-check). Memory: O(N + M), and with fast passes a cache of
   // at most 1.5 MB.
-  explicit Descent(TProblem& p, bool fast = true);
+  // ranges: how many ranges of durations the move keys are taken over, 0
+  // for as many as suit the number of brigades; the steps are the same for
+  // any number.
+  explicit Descent(TProblem& p, bool fast = true, int ranges = 0);
 
   // Each returns false, leaving a consistent but unfinished state, as soon
   // as `stop` (if given) is set; true when the pass has run to its end.
@@ -108,6 +111,8 @@ class Descent {
   void PriceWithoutEach(int brigade);
   struct Split;
   Split SplitDurations(const BrigadeBand& rule, std::int64_t load) const;
+  int CountShorter(std::int64_t limit) const;
+  void TabulateDurations();
   double LeastPriceAdding(const BrigadeBand& rule, std::int64_t load, Split split, int begin,
                           int end) const;
   void PriceLowestWith(int brigade);
@@ -115,9 +120,9 @@ class Descent {
 
   // Moves of tasks whose durations lie in one range of the instance's
   // durations, with keys for that range only: every brigade by source key
-  // (-infinity without a task in the range) and by target key (very low
-  // when over its time). No brigade ever leaves or joins an order, so a step
-  // only moves entries; the walks skip the pairs Receives rules out.
+  // (-infinity without a task in the range), and the brigades with a
+  // penalty not over their time by target key. Over brigades take no task
+  // (PenalizedTarget), and free ones are kept apart, by room.
   struct MoveGroup {
     int begin = 0;  // the range: durations_[begin, end)
     int end = 0;
@@ -125,7 +130,7 @@ class Descent {
     KeyOrder targets;
   };
 
-  void GroupDurations();
+  void GroupDurations(int wanted);
   void GroupTasks();
   std::size_t Slot(int brigade, int group) const;
   double SourceKey(int brigade, int group) const;
@@ -134,9 +139,12 @@ class Descent {
   std::int64_t Room(int brigade) const;
   double ExcessBound(int over, std::int64_t partner_penalty, std::int64_t partner_room) const;
   double RoomBound(std::int64_t penalty, std::int64_t room) const;
+  double KindExcessBound(int over, int other) const;
+  double SwapPairBound(int x, int y) const;
   bool HasTasks(int brigade) const;
   bool FeedsAny(int brigade) const;
-  bool Receives(int target, bool feeding) const;
+  bool PenalizedTarget(int brigade) const;
+  bool FreeTarget(int brigade) const;
   enum SwapOrder { kOverOrder, kRoomyOrder, kShortOrder, kFreeOrder };
   bool InSwapOrder(int brigade, SwapOrder order) const;
   double SwapOrderKey(int brigade, SwapOrder order) const;
@@ -150,7 +158,9 @@ class Descent {
   template <class InReach, class Visit>
   void Walk(double first_key, const std::vector<KeyOrder::Entry>& partners, std::size_t begin,
             const InReach& in_reach, const Visit& visit) const;
+  double TopTargetKey(const MoveGroup& group, bool feeding) const;
   bool BestMoveTotal(double& best_total);
+  int FirstFreeTargetReaching(int from, const DurationCount& kind, double best_total) const;
   Step FirstMoveReaching(double best_total);
   bool BestSwapTotal(double& best_total);
   template <class InReach, class Visit>
@@ -171,6 +181,7 @@ class Descent {
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
   std::vector<std::int64_t> durations_;  // the distinct task durations, ascending
+  std::vector<int> shorter_than_;        // per unit: how many of them are shorter, or empty
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
   // below 0; otherwise the passes scan every candidate.
   bool ranked_ = false;
@@ -186,6 +197,8 @@ class Descent {
   // Swaps, among the brigades with tasks: those over their time with a
   // penalty, by penalty; those not over without penalty by room (time -
   // load); those not over with a penalty, and all without, by swap key.
+  // Move targets not over their time without penalty, by room, most first.
+  KeyOrder free_targets_;
   KeyOrder over_;
   KeyOrder roomy_;
   KeyOrder short_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assess/lower_bound.h"
+#include "assess/packing_search.h"
 #include "enumeration.h"
 
 namespace brigades::assess {
@@ -67,6 +68,43 @@ TEST(PricedExcessTest, KeepsTheFloorAndStopsWithinItsWork) {
   EXPECT_EQ(known.excess, 10);
   EXPECT_EQ(known.work, 0);
 }
+
+struct ShortageCase {
+  const char* name;
+  Instance instance;
+  std::int64_t by_arguments;   // ComputeLowerBound
+  std::int64_t least_penalty;  // by enumeration: a shortage, without excess
+};
+
+// Every plan without excess leaves brigades below 80 % of their time by more
+// than the reachable loads show.
+const ShortageCase kShortageCases[] = {
+    {"ReachableLoadsCountHalf", {{39, 36, 25, 40, 25}, {18, 18, 17, 20, 25, 25, 5}}, 3, 6},
+    {"NoArgumentCounts", {{38, 24, 34, 20, 34}, {7, 28, 25, 16, 23, 22}}, 0, 2},
+    {"FourBrigades", {{27, 24, 21, 35}, {18, 15, 23, 15, 11}}, 2, 4},
+};
+
+class PricedShortageTest : public ::testing::TestWithParam<ShortageCase> {};
+
+TEST_P(PricedShortageTest, RaisesTheBoundToTheLeastShortageGivenAPlanWithoutExcess) {
+  const ShortageCase& c = GetParam();
+  ASSERT_EQ(testing::OptimumByEnumeration(c.instance).lowest_penalty, c.least_penalty);
+  const LowerBound bound = ComputeLowerBound(c.instance);
+  ASSERT_EQ(bound.value, c.by_arguments);
+  const LeastExcessResult least = LeastExcess(c.instance, 0, 0, {});
+  ASSERT_TRUE(least.exact);
+  ASSERT_EQ(least.least_excess, 0);
+
+  const LowerBound raised = BoundWithPlan(c.instance, bound, least.plan, kRelaxationWork);
+  EXPECT_EQ(raised.value, c.least_penalty);
+  EXPECT_EQ(raised.reason, BoundReason::kShortageRelaxation);
+  EXPECT_EQ(raised.excess, 0);
+  // No work, no raise.
+  EXPECT_EQ(BoundWithPlan(c.instance, bound, least.plan, 0).value, c.by_arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, PricedShortageTest, ::testing::ValuesIn(kShortageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brigades::assess

@@ -76,6 +76,8 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
 
     const LowerBound bound = ComputeLowerBound(instance);
     ASSERT_LE(bound.value, optimum.lowest_penalty);
+    const LowerBound with_plan = BoundWithPlan(instance, bound, least.plan, kRelaxationWork);
+    ASSERT_LE(with_plan.value, optimum.lowest_penalty);
     ASSERT_EQ(bound.excess, optimum.least_excess);
     ASSERT_GE(bound.value, ExcessCoefOf(instance) * optimum.least_excess);
   }

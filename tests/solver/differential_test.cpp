@@ -69,6 +69,12 @@ const InstanceCase kInstances[] = {
     {"Tight12At99", {}, 12, 0.99},
     {"Overloaded8At104", {}, 8, 1.04},
     {"Overloaded11At101", {}, 11, 1.01},
+    // Brigades without penalty in a few classes of equal room, any of which
+    // a brigade over its time can hand the same task to: the lowest index
+    // among all that can take it must, whatever its room; few durations make
+    // many swaps shift the same amount.
+    {"SharedRoomsNearlyFull", {10, 70, {50, 60, 65, 75}, {7, 8}}},
+    {"SharedRoomsOverfull", {10, 38, {90, 97}, {25, 30}}},
 };
 
 constexpr std::uint32_t kSeeds = 20;
@@ -84,6 +90,22 @@ TEST_P(DescentTest, LocalSearchTakesTheSameSteps) {
       TProblem fast = placed;
       EXPECT_TRUE(Descent(fast, walks).LocalSearch());
       SCOPED_TRACE("seed " + std::to_string(seed) + (walks ? " walking" : " scanning"));
+      ExpectSameWorkingState(fast, reference);
+    }
+  }
+}
+
+// Small instances walk the moves over one range of durations; the keys of
+// several ranges, as large instances use them, must lead to the same steps.
+TEST_P(DescentTest, LocalSearchTakesTheSameStepsOverRangesOfDurations) {
+  for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    const TProblem placed = RandomPlacement(GetParam().Make(seed), seed);
+    TProblem reference = placed;
+    reference::ReferenceLocalSearch(reference);
+    for (int ranges : {2, 3, 5}) {
+      TProblem fast = placed;
+      EXPECT_TRUE(Descent(fast, true, ranges).LocalSearch());
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(ranges) + " ranges");
       ExpectSameWorkingState(fast, reference);
     }
   }
