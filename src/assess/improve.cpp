@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "assess/exact_search.h"
+#include "assess/excess_relaxation.h"
 #include "assess/late_acceptance.h"
 #include "assess/packing_search.h"
 
@@ -66,7 +67,22 @@ struct State {
   LowerBound bound;
   bool least_excess_known = false;
   bool proven = false;
+  // The penalty of the last plan without excess whose least shortage the
+  // bound has counted (-1: none yet).
+  std::int64_t shortage_counted_at = -1;
 };
+
+// A best plan without excess above the bound: the bound may rise to the
+// least shortage of all plans without excess. Once per such plan, as it
+// takes a linear program of its own.
+void CountShortage(const Instance& instance, State& state) {
+  if (state.excess > 0 || state.penalty <= state.bound.value ||
+      state.shortage_counted_at == state.penalty) {
+    return;
+  }
+  state.bound = BoundWithPlan(instance, state.bound, state.plan, kRelaxationWork);
+  state.shortage_counted_at = state.penalty;
+}
 
 std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
   const std::vector<std::int64_t> loads = LoadsOf(instance, plan);
@@ -273,6 +289,7 @@ void Merge(const Instance& instance, State& state, const std::vector<PartResult>
     state.least_excess_known = true;
     state.bound.cut_short = false;
   }
+  CountShortage(instance, state);
   if (state.penalty <= state.bound.value) state.proven = true;
 }
 
@@ -315,6 +332,7 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   state.bound = ComputeLowerBound(instance);
   state.least_excess_known = state.excess <= state.bound.excess;
   if (state.least_excess_known) state.bound.cut_short = false;
+  CountShortage(instance, state);
   state.proven = state.penalty <= state.bound.value;
 
   Watch watch(options, progress);

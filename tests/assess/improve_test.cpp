@@ -117,11 +117,14 @@ TEST(ImproveTest, AnOptimalStartKeepsItsPenaltyAndLosesNoEvenness) {
   EXPECT_EQ(result.dispersion, AssessPlan(tight.instance, result.assign).dispersion);
 }
 
-TEST(ImproveTest, ProvesOptimalityBeyondTheBound) {
+// The arguments without a plan count 60 units of shortage; the plan found
+// has no excess, so the bound rises to the least shortage of such plans, 80.
+TEST(ImproveTest, ProvesOptimalityBeyondTheBoundOfTheArguments) {
   const Instance instance{{100, 100}, {100}};
+  ASSERT_EQ(ComputeLowerBound(instance).value, 60);
   const ImproveResult result = Improve(instance, {1}, Generous());
   EXPECT_EQ(result.penalty, 80);
-  EXPECT_EQ(result.bound.value, 60);
+  EXPECT_EQ(result.bound.value, 80);
   EXPECT_TRUE(result.proven_optimal);
   EXPECT_TRUE(Judge(result.penalty, result.bound, result.proven_optimal).optimal);
 }
