@@ -75,17 +75,35 @@ Plan PlanOfSolve(const TProblem& p) {
 void JudgePlan(Plan& plan, const Instance& instance) {
   RequireAssessable(instance);
   Judgement judgement;
-  judgement.bound =
-      assess::BoundWithPlan(instance, assess::ComputeLowerBound(instance), plan.assign,
-                            assess::kRelaxationWork);
+  judgement.bound = assess::BoundWithPlan(instance, assess::ComputeLowerBound(instance),
+                                          plan.assign, assess::kRelaxationWork);
   judgement.verdict = assess::Judge(plan.penalty, judgement.bound, plan.proven_optimal);
   plan.judgement = judgement;
 }
 
+namespace {
+
+// Where the tasks are long and the brigades full, the plan read from the
+// relaxation of the least excess often has far less excess than the
+// solve's: the search starts from the better of the two.
+std::vector<int> StartOfSearch(const Instance& instance, const std::vector<int>& start) {
+  if (!assess::CheckPlan(instance, start).empty()) return start;  // Improve says why
+  const assess::RelaxedExcess relaxed =
+      assess::RelaxExcess(instance, assess::ComputeLowerBound(instance, 0).excess);
+  if (assess::AssessPlan(instance, relaxed.plan).penalty <
+      assess::AssessPlan(instance, start).penalty) {
+    return relaxed.plan;
+  }
+  return start;
+}
+
+}  // namespace
+
 Plan ImprovePlan(const Instance& instance, const Plan& start, const assess::ImproveOptions& options,
                  const assess::ImproveProgress& progress) {
   RequireAssessable(instance);
-  const assess::ImproveResult result = assess::Improve(instance, start.assign, options, progress);
+  const assess::ImproveResult result =
+      assess::Improve(instance, StartOfSearch(instance, start.assign), options, progress);
   Plan plan = PlanOf(instance, result.assign);
   plan.origin = PlanOrigin::kImprove;
   plan.stop = result.stop;

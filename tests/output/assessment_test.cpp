@@ -186,14 +186,16 @@ TEST(ImprovePlanTest, WritesTheBestPlanInTheReportsFormat) {
                            kDispersion + "0.00340278");
 }
 
-TEST(ImprovePlanTest, CancelledAtOnceKeepsTheStart) {
-  const TProblem p = Solved({100, 150}, {61, 59, 50}, {1, 1, 1});
-  const Plan improved = ImproveFrom(p, p.BestAssign, [](const assess::ImproveStatus&) { return false; });
-  EXPECT_EQ(improved.assign, p.BestAssign);
-  EXPECT_TRUE(improved.changed_brigades.empty());
-  const Assessment a = DescribePlan(improved, ",");
-  EXPECT_EQ(a.verdict_text, "Разрыв до нижней оценки: 5050");
-  EXPECT_EQ(a.outcome_text, "Лучшего решения не найдено. Поиск прерван.");
+// Cancelled before its first step, the search still has the plan read from
+// the relaxation of the least excess, here one without excess. (Improve
+// itself keeps its start when cancelled at once: see its tests.)
+TEST(ImprovePlanTest, CancelledAtOnceKeepsTheBestPlanSoFar) {
+  const auto never = [](const assess::ImproveStatus&) { return false; };
+  const TProblem overloaded = Solved({100, 150}, {61, 59, 50}, {1, 1, 1});
+  const Plan repaired = ImproveFrom(overloaded, overloaded.BestAssign, never);
+  EXPECT_EQ(repaired.penalty, 30);
+  EXPECT_EQ(DescribePlan(repaired, ",").outcome_text,
+            "Найдено лучшее решение: штраф снижен с 5080 до 30. Изменены бригады: 1, 2.");
 }
 
 }  // namespace
