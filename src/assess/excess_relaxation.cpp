@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <tuple>
 
 #include "assess/linear_program.h"
 
@@ -18,7 +19,9 @@ constexpr std::int64_t kPriceScale = std::int64_t{1} << 20;
 // Totals above this would let the scaled sums overflow.
 constexpr std::int64_t kLargestTotal = std::int64_t{1} << 36;
 // The price table keeps a bit per cell for reading the sets back.
-constexpr std::int64_t kLargestTable = std::int64_t{1} << 29;
+constexpr std::int64_t kLargestTable = std::int64_t{1} << 27;
+// The sets of the start and of each pricing are kept as a count per duration.
+constexpr std::int64_t kLargestSets = std::int64_t{1} << 20;
 constexpr std::int64_t kUnreachable = std::numeric_limits<std::int64_t>::min() / 4;
 
 struct Durations {
@@ -230,10 +233,12 @@ class SetProgram {
 
   // Adds the set unless the group has it already; true when added.
   bool Add(std::size_t group, const std::vector<std::int64_t>& set) {
-    std::vector<std::int64_t> key = set;
-    key.push_back(static_cast<std::int64_t>(group));
-    if (!known_.insert(key).second) return false;
-    sets_.emplace_back(group, set);
+    Column column{group, {}};
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      if (set[k] != 0) column.copies.emplace_back(k, set[k]);
+    }
+    if (!known_.insert(column).second) return false;
+    sets_.push_back(column);
     std::vector<int> rows;
     std::vector<double> coefs;
     std::int64_t load = 0;
@@ -279,34 +284,34 @@ class SetProgram {
     });
     std::vector<std::vector<int>> tasks_of_value(durations_.values.size());
     for (std::size_t t = instance.task_times.size(); t-- > 0;) {
-      const auto it = std::find(durations_.values.begin(), durations_.values.end(),
-                                std::int64_t{instance.task_times[t]});
-      if (it != durations_.values.end()) {
+      const auto it = std::lower_bound(durations_.values.begin(), durations_.values.end(),
+                                       std::int64_t{instance.task_times[t]}, std::greater<>());
+      if (it != durations_.values.end() && *it == instance.task_times[t]) {
         tasks_of_value[static_cast<std::size_t>(it - durations_.values.begin())].push_back(
             static_cast<int>(t));
       }
     }
     std::vector<std::vector<int>> free_brigades(groups_.size());
     for (std::size_t b = instance.brigade_times.size(); b-- > 0;) {
-      const auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& group) {
-        return group.time == instance.brigade_times[b];
-      });
+      const auto it =
+          std::lower_bound(groups_.begin(), groups_.end(), std::int64_t{instance.brigade_times[b]},
+                           [](const Group& group, std::int64_t time) { return group.time < time; });
       free_brigades[static_cast<std::size_t>(it - groups_.begin())].push_back(static_cast<int>(b));
     }
     plan.assign(instance.task_times.size(), -1);
     for (std::size_t c : order) {
-      const auto& [group, set] = sets_[c];
+      const auto& [group, held] = sets_[c];
       auto copies = std::max<std::int64_t>(1, std::llround(values[first + c]));
       for (; copies > 0 && !free_brigades[group].empty(); --copies) {
         bool available = true;
-        for (std::size_t k = 0; k < set.size(); ++k) {
-          available = available && static_cast<std::int64_t>(tasks_of_value[k].size()) >= set[k];
+        for (const auto& [k, count] : held) {
+          available = available && static_cast<std::int64_t>(tasks_of_value[k].size()) >= count;
         }
         if (!available) break;
         const int brigade = free_brigades[group].back();
         free_brigades[group].pop_back();
-        for (std::size_t k = 0; k < set.size(); ++k) {
-          for (std::int64_t i = 0; i < set[k]; ++i) {
+        for (const auto& [k, count] : held) {
+          for (std::int64_t i = 0; i < count; ++i) {
             plan[static_cast<std::size_t>(tasks_of_value[k].back())] = brigade;
             tasks_of_value[k].pop_back();
           }
@@ -333,8 +338,16 @@ class SetProgram {
   const Durations& durations_;
   const std::vector<Group>& groups_;
   LinearProgram program_;
-  std::set<std::vector<std::int64_t>> known_;
-  std::vector<std::pair<std::size_t, std::vector<std::int64_t>>> sets_;  // (group, set) by column
+  // A set as the copies of the durations it holds, for few tasks per set.
+  struct Column {
+    std::size_t group;
+    std::vector<std::pair<std::size_t, std::int64_t>> copies;  // (duration, copies)
+    bool operator<(const Column& other) const {
+      return std::tie(group, copies) < std::tie(other.group, other.copies);
+    }
+  };
+  std::set<Column> known_;
+  std::vector<Column> sets_;  // by column
 };
 
 // What the column generation proved: no plan (of those the charge allows)
@@ -366,8 +379,9 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
   const std::int64_t top = std::min(groups.back().time + longest, durations.total);
   const auto parts_most = static_cast<std::int64_t>(durations.values.size()) * 32;
   const auto brigades = static_cast<std::int64_t>(instance.brigade_times.size());
+  const auto values = static_cast<std::int64_t>(durations.values.size());
   if (durations.total > kLargestTotal || parts_most > kLargestTable / (top + 1) ||
-      brigades > kLargestTable / (top + 1)) {
+      brigades > kLargestTable / (top + 1) || brigades * values > kLargestSets) {
     result.cut_short = true;
     return result;
   }
@@ -380,9 +394,10 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
   for (std::size_t task = 0; task < instance.task_times.size(); ++task) {
     const int duration = instance.task_times[task];
     if (duration == 0) continue;
-    const auto k = static_cast<std::size_t>(
-        std::find(durations.values.begin(), durations.values.end(), duration) -
-        durations.values.begin());
+    const auto k =
+        static_cast<std::size_t>(std::lower_bound(durations.values.begin(), durations.values.end(),
+                                                  std::int64_t{duration}, std::greater<>()) -
+                                 durations.values.begin());
     ++sets[static_cast<std::size_t>(start[task])][k];
   }
   for (std::size_t b = 0; b < sets.size(); ++b) {
