@@ -71,4 +71,16 @@ void DurationPool::WritePlan(const std::vector<int>& order,
   for (int task : zero_tasks) plan[static_cast<std::size_t>(task)] = order[0];
 }
 
+std::int64_t DurationPool::SumsOfRemaining(SubsetSums& sums) const {
+  sums.Clear();
+  std::int64_t passes = 0;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (remaining[k] > 0) {
+      sums.Add(values[k], remaining[k]);
+      ++passes;
+    }
+  }
+  return passes * static_cast<std::int64_t>(sums.words()) / 256;
+}
+
 }  // namespace brigades::assess

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "assess/lower_bound.h"
+
 namespace brigades::assess {
 
 class DurationPool {
@@ -30,6 +32,10 @@ class DurationPool {
   // tasks of duration 0 go to order[0].
   void WritePlan(const std::vector<int>& order, const std::vector<std::size_t>& level_start,
                  std::vector<int>& plan) const;
+
+  // `sums` made the subset sums of the tasks left. Returns the work it took,
+  // in steps of the searches: the words of the sums gone through, over 256.
+  std::int64_t SumsOfRemaining(SubsetSums& sums) const;
 
   std::vector<std::int64_t> values;  // distinct positive durations, descending
   std::vector<std::vector<int>> tasks_of_value;

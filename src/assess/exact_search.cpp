@@ -64,8 +64,8 @@ bool Watch::CheckClock() {
   if (progress_ && (work_ == 0 || now - last_report_ >= kReportEvery)) {
     last_report_ = now;
     const auto done = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count();
-    const ImproveStatus status{static_cast<int>(std::min<std::int64_t>(done, total_ms_)),
-                               total_ms_, best_penalty_, bound_};
+    const ImproveStatus status{static_cast<int>(std::min<std::int64_t>(done, total_ms_)), total_ms_,
+                               best_penalty_, bound_};
     if (!progress_(status)) return Stop(StopReason::kCancelled);
   }
   return false;
@@ -171,18 +171,10 @@ void BranchAndBound::Close(std::size_t level, std::int64_t load, std::int64_t pe
 }
 
 std::int64_t BranchAndBound::RestBound(std::size_t level) {
-  sums_.Clear();
-  std::int64_t passes = 0;
-  for (std::size_t k = 0; k < pool_.values.size(); ++k) {
-    if (pool_.remaining[k] > 0) {
-      sums_.Add(pool_.values[k], pool_.remaining[k]);
-      ++passes;
-    }
-  }
-  // Counted as steps in proportion to the words the sums went through, as
-  // the search for the least excess counts them, so that a budget of steps
-  // takes about as long in both and in the other parts of a round.
-  const std::int64_t cost = passes * static_cast<std::int64_t>(sums_.words()) / 256;
+  // Counted as steps as the search for the least excess counts them, so
+  // that a budget of steps takes about as long in both and in the other
+  // parts of a round.
+  const std::int64_t cost = pool_.SumsOfRemaining(sums_);
   watch_.AddWork(cost);
   work_ += cost;
   const std::span<const std::int64_t> times(times_);

@@ -357,6 +357,7 @@ struct Relaxation {
   bool cut_short = false;
   std::int64_t work = 0;
   std::vector<int> rounded;  // a plan read from the last solution, when asked for
+  std::int64_t rounded_excess = 0;
 };
 
 // REQUIRES: `start` is a plan the charge allows (for kShortageWithinTime,
@@ -463,7 +464,7 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
     if (!added) added = add_improving(price(prices));
     if (result.bound >= std::min(upper, ceiling) || !added) break;
   }
-  if (round) program.Round(instance, result.rounded);
+  if (round) result.rounded_excess = program.Round(instance, result.rounded);
   return result;
 }
 
@@ -480,13 +481,9 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
   result.excess = relaxed.bound;
   result.cut_short = relaxed.cut_short;
   result.work = relaxed.work;
-  if (result.excess < result.upper && !relaxed.rounded.empty()) {
-    std::vector<int> rounded = std::move(relaxed.rounded);
-    const std::int64_t excess = PlaceRest(instance, rounded);
-    if (excess < result.upper) {
-      result.upper = excess;
-      result.plan = std::move(rounded);
-    }
+  if (!relaxed.rounded.empty() && relaxed.rounded_excess < result.upper) {
+    result.upper = relaxed.rounded_excess;
+    result.plan = std::move(relaxed.rounded);
   }
   return result;
 }

@@ -18,7 +18,8 @@ PackingSearch::PackingSearch(const Instance& instance)
     return instance.brigade_times[static_cast<std::size_t>(a)] <
            instance.brigade_times[static_cast<std::size_t>(b)];
   });
-  for (int brigade : order_) times_.push_back(instance.brigade_times[static_cast<std::size_t>(brigade)]);
+  for (int brigade : order_)
+    times_.push_back(instance.brigade_times[static_cast<std::size_t>(brigade)]);
   suffix_.assign(n, std::vector<std::int64_t>(pool_.values.size() + 1, 0));
   loads_.assign(n, 0);
   level_start_.assign(n + 1, 0);
@@ -143,8 +144,7 @@ void PackingSearch::Within(std::size_t level, std::size_t k, std::int64_t load,
 
 // Minimal sets above the working time: durations in descending order up to
 // the working time, then one more copy of a duration crosses it.
-void PackingSearch::Above(std::size_t level, std::size_t k, std::int64_t load,
-                          std::int64_t spent) {
+void PackingSearch::Above(std::size_t level, std::size_t k, std::int64_t load, std::int64_t spent) {
   if (Tick()) return;
   while (k < pool_.values.size() && pool_.remaining[k] == 0) ++k;
   if (k == pool_.values.size()) return;
@@ -179,17 +179,9 @@ void PackingSearch::Close(std::size_t level, std::int64_t load, std::int64_t spe
 }
 
 std::int64_t PackingSearch::RestExcess(std::size_t level) {
-  sums_.Clear();
-  std::int64_t passes = 0;
-  for (std::size_t k = 0; k < pool_.values.size(); ++k) {
-    if (pool_.remaining[k] > 0) {
-      sums_.Add(pool_.values[k], pool_.remaining[k]);
-      ++passes;
-    }
-  }
-  // Counted as steps in proportion to the words the sums went through, so
-  // that the work budget holds on instances of many long working times.
-  work_ += passes * static_cast<std::int64_t>(sums_.words()) / 256;
+  // Counted as steps, so that the work budget holds on instances of many
+  // long working times.
+  work_ += pool_.SumsOfRemaining(sums_);
   const std::span<const std::int64_t> times(times_);
   return BoundExcessForRest(times.subspan(level), DurationCounts{pool_.values, pool_.remaining},
                             sums_)

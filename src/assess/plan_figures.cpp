@@ -1,5 +1,6 @@
 #include "assess/plan_figures.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace brigades::assess {
@@ -61,6 +62,15 @@ std::vector<std::int64_t> LoadsOf(const Instance& instance, const std::vector<in
     loads[static_cast<std::size_t>(assign[t])] += instance.task_times[t];
   }
   return loads;
+}
+
+std::int64_t TotalExcess(const Instance& instance, const std::vector<int>& assign) {
+  const std::vector<std::int64_t> loads = LoadsOf(instance, assign);
+  std::int64_t excess = 0;
+  for (std::size_t b = 0; b < loads.size(); ++b) {
+    excess += std::max<std::int64_t>(0, loads[b] - instance.brigade_times[b]);
+  }
+  return excess;
 }
 
 // The solve adds the durations into a double per brigade; every partial sum

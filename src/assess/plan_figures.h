@@ -51,6 +51,10 @@ PlanFigures AssessPlan(const Instance& instance, const std::vector<int>& assign)
 // Loads of the brigades under `assign`.
 std::vector<std::int64_t> LoadsOf(const Instance& instance, const std::vector<int>& assign);
 
+// Units of load above the working times under `assign`, summed over the
+// brigades.
+std::int64_t TotalExcess(const Instance& instance, const std::vector<int>& assign);
+
 // Population variance of load / time, with the operations of the solve in
 // the same order (relative loads, their mean, squared deviations, divided by
 // N), so that the figure is bit for bit the one the solve shows.

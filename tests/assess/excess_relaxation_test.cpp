@@ -13,15 +13,6 @@
 namespace brigades::assess {
 namespace {
 
-std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
-  const std::vector<std::int64_t> loads = LoadsOf(instance, plan);
-  std::int64_t excess = 0;
-  for (std::size_t b = 0; b < loads.size(); ++b) {
-    excess += std::max<std::int64_t>(0, loads[b] - instance.brigade_times[b]);
-  }
-  return excess;
-}
-
 struct PricedCase {
   const char* name;
   Instance instance;
@@ -51,7 +42,7 @@ TEST_P(PricedExcessTest, CountsTheLeastExcessWhereTheArgumentsFallShort) {
   EXPECT_EQ(priced.excess, c.least_excess);
   EXPECT_FALSE(priced.cut_short);
   EXPECT_EQ(priced.upper, c.least_excess);
-  EXPECT_EQ(ExcessOf(c.instance, priced.plan), c.least_excess);
+  EXPECT_EQ(TotalExcess(c.instance, priced.plan), c.least_excess);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, PricedExcessTest, ::testing::ValuesIn(kPricedCases),

@@ -214,13 +214,6 @@ TEST(ImproveTest, TheSameWorkGivesTheSamePlan) {
   EXPECT_LT(first.penalty, AssessPlan(tight.instance, start).penalty);
 }
 
-std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
-  std::int64_t excess = 0;
-  for (const BrigadeFigures& brigade : AssessPlan(instance, plan).brigades)
-    excess += brigade.excess;
-  return excess;
-}
-
 // Long tasks, about 1.2 per brigade: 27 brigades of 200 .. 600 units, 33
 // tasks at 96.6 % of all working time. A MILP on the excess alone, solved
 // outside this project, settles its least excess at 59 units; the solve's
@@ -246,9 +239,9 @@ ImproveOptions WorkLimited(std::int64_t work, int threads) {
 TEST(HardInstanceTest, ReachesTheLeastExcessFromTheSolvesPlan) {
   const HardStart hard = LongTasks27();
   ASSERT_EQ(hard.instance.brigade_times.size(), 27u);
-  ASSERT_GT(ExcessOf(hard.instance, hard.plan), 59);
+  ASSERT_GT(TotalExcess(hard.instance, hard.plan), 59);
   const ImproveResult result = Improve(hard.instance, hard.plan, WorkLimited(2000000, 2));
-  EXPECT_EQ(ExcessOf(hard.instance, result.assign), 59);
+  EXPECT_EQ(TotalExcess(hard.instance, result.assign), 59);
   EXPECT_GE(result.penalty, 59 * ExcessCoefOf(hard.instance));
   EXPECT_LE(result.bound.value, result.penalty);
 }

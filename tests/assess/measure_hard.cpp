@@ -187,15 +187,6 @@ int SettleLeastExcess(const std::filesystem::path& dir, double seconds) {
   return 0;
 }
 
-std::int64_t ExcessOf(const brigades::Instance& instance, const std::vector<int>& plan) {
-  std::int64_t excess = 0;
-  for (const brigades::assess::BrigadeFigures& b :
-       brigades::assess::AssessPlan(instance, plan).brigades) {
-    excess += b.excess;
-  }
-  return excess;
-}
-
 std::string KnownExcessText(const KnownExcess& known) {
   if (known.excess < 0) return "—";
   return (known.exact ? "" : ">= ") + std::to_string(known.excess);
@@ -262,7 +253,7 @@ int main(int argc, char** argv) {
         c.instance.task_times.size(), LoadPercent(c.instance),
         static_cast<long long>(start_penalty), static_cast<long long>(result.penalty),
         static_cast<long long>(result.bound.value), result.proven_optimal ? "yes" : "no",
-        static_cast<long long>(ExcessOf(c.instance, result.assign)),
+        static_cast<long long>(brigades::assess::TotalExcess(c.instance, result.assign)),
         KnownExcessText(cases[static_cast<std::size_t>(i - 1)].least).c_str(), best_at, seconds);
     std::fflush(stdout);
   }

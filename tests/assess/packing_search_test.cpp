@@ -14,15 +14,6 @@
 namespace brigades::assess {
 namespace {
 
-std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
-  const std::vector<std::int64_t> loads = LoadsOf(instance, plan);
-  std::int64_t excess = 0;
-  for (std::size_t b = 0; b < loads.size(); ++b) {
-    excess += std::max<std::int64_t>(0, loads[b] - instance.brigade_times[b]);
-  }
-  return excess;
-}
-
 // 1 .. 4 brigades and 1 .. 7 tasks whose durations are of the order of the
 // working times, so that packing them is tight. The seed picks the flavour:
 // every third draws working times from two values only (equal brigades),
@@ -63,11 +54,11 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
     ASSERT_TRUE(least.exact);
     ASSERT_FALSE(least.cut_short);
     ASSERT_EQ(least.least_excess, optimum.least_excess);
-    ASSERT_EQ(ExcessOf(instance, least.plan), optimum.least_excess);
+    ASSERT_EQ(TotalExcess(instance, least.plan), optimum.least_excess);
 
     const RelaxedExcess priced = RelaxExcess(instance, cheap.excess, 0);
     ASSERT_LE(priced.excess, optimum.least_excess);
-    ASSERT_EQ(ExcessOf(instance, priced.plan), priced.upper);
+    ASSERT_EQ(TotalExcess(instance, priced.plan), priced.upper);
 
     // A work too short for the search to settle the excess brings in the prices.
     const LowerBound short_work = ComputeLowerBound(instance, 3);
