@@ -185,16 +185,21 @@ double Descent::KindMoveGain(int from, const DurationCount& kind, int to) const 
   return new_pair < old_pair ? old_pair - new_pair : kNoGain;
 }
 
+// The cache slot of the pair (first, second).
+Descent::RememberedGain& Descent::RememberedSlot(int first, int second) {
+  const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
+  // Fibonacci hashing: the top bits of the product spread neighbouring pairs.
+  const std::uint64_t slot =
+      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
+  return remembered_[slot];
+}
+
 // price(first, second) as last computed for the two brigades, if neither
 // has changed since. The passes renew every brigade when they start, so an
 // entry never outlives its pass.
 template <class Pricing>
 double Descent::Remembered(int first, int second, const Pricing& price) {
-  const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
-  // Fibonacci hashing: the top bits of the product spread neighbouring pairs.
-  const std::uint64_t slot =
-      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
-  RememberedGain& entry = remembered_[slot];
+  RememberedGain& entry = RememberedSlot(first, second);
   if (entry.first_state != state_[At(first)] || entry.second_state != state_[At(second)]) {
     entry = {state_[At(first)], state_[At(second)], price(first, second)};
   }
@@ -222,6 +227,8 @@ double Descent::SwapCell(int x, int y) const {
 void Descent::IndexTasks() {
   for (auto& tasks : tasks_of_) tasks.clear();
   for (auto& durations : durations_of_) durations.clear();
+  lowest_task_.assign(At(p_.BrigadeCount), p_.TaskCount);
+  first_of_kind_.assign(At(p_.TaskCount), 0);
   for (int t = 0; t < p_.TaskCount; ++t) AddTask(p_.Assign[At(t)], t);
 }
 
@@ -327,12 +334,18 @@ Descent::DurationCount* Descent::FindDuration(int brigade, int duration) {
 
 void Descent::AddTask(int brigade, int task) {
   tasks_of_[At(brigade)].push_back(task);
+  lowest_task_[At(brigade)] = std::min(lowest_task_[At(brigade)], task);
   const int duration = p_.TaskTime[At(task)];
   if (DurationCount* d = FindDuration(brigade, duration)) {
     ++d->count;
-    d->first_task = std::min(d->first_task, task);
+    if (task < d->first_task) {
+      first_of_kind_[At(d->first_task)] = 0;
+      first_of_kind_[At(task)] = 1;
+      d->first_task = task;
+    }
   } else {
-    durations_of_[At(brigade)].push_back({duration, 1, group_of_task_[At(task)], 0.0, task, 0});
+    durations_of_[At(brigade)].push_back({duration, 1, group_of_task_[At(task)], 0.0, task});
+    first_of_kind_[At(task)] = 1;
   }
 }
 
@@ -340,9 +353,14 @@ void Descent::RemoveTask(int brigade, int task) {
   std::vector<int>& tasks = tasks_of_[At(brigade)];
   *std::find(tasks.begin(), tasks.end(), task) = tasks.back();
   tasks.pop_back();
+  if (lowest_task_[At(brigade)] == task) {
+    lowest_task_[At(brigade)] =
+        tasks.empty() ? p_.TaskCount : *std::min_element(tasks.begin(), tasks.end());
+  }
   std::vector<DurationCount>& durations = durations_of_[At(brigade)];
   const int duration = p_.TaskTime[At(task)];
   DurationCount* d = FindDuration(brigade, duration);
+  first_of_kind_[At(task)] = 0;
   if (--d->count == 0) {
     *d = durations.back();
     durations.pop_back();
@@ -351,6 +369,7 @@ void Descent::RemoveTask(int brigade, int task) {
     for (int other : tasks) {
       if (other < d->first_task && p_.TaskTime[At(other)] == duration) d->first_task = other;
     }
+    first_of_kind_[At(d->first_task)] = 1;
   }
 }
 
@@ -750,8 +769,30 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
 // The largest gain of a swap between the two brigades, remembered for the
 // pair whichever comes first: the same bits either way, as new x + new y is
 // new y + new x.
-double Descent::SwapPairGain(int x, int y) {
-  return Remembered(std::min(x, y), std::max(x, y), [this](int a, int b) { return SwapCell(a, b); });
+//
+// The bound of durations (SwapPairBound) is kept in the same cache when it
+// was out of reach, flagged by kBoundOnly in the second state: it holds for
+// as long as both brigades stay as they are, and the walks meet the same
+// pairs after every step elsewhere. The gain is never above the bound, and
+// rounding is monotone, so a pair whose bound is out of reach of a walk has
+// no gain in reach either: kNoGain stands for it.
+template <class InReach>
+double Descent::SwapPairGain(int x, int y, const InReach& in_reach) {
+  const int first = std::min(x, y);
+  const int second = std::max(x, y);
+  RememberedGain& entry = RememberedSlot(first, second);
+  const std::uint64_t first_state = state_[At(first)];
+  const std::uint64_t second_state = state_[At(second)];
+  const bool current =
+      entry.first_state == first_state && (entry.second_state & ~kBoundOnly) == second_state;
+  if (current && (entry.second_state & kBoundOnly) == 0) return entry.gain;
+  const double bound = current ? entry.gain : SwapPairBound(x, y);
+  if (!in_reach(bound)) {
+    entry = {first_state, second_state | kBoundOnly, bound};
+    return kNoGain;
+  }
+  entry = {first_state, second_state, SwapCell(first, second)};
+  return entry.gain;
 }
 
 // Not below the excess bound of a brigade not over its time, with this
@@ -812,11 +853,8 @@ bool Descent::BestSwapTotal(double& best_total) {
     const int x = first.brigade;
     const double least_x = lowest_price_swapped_[At(x)];
     VisitSwapPartners(x, beats, [&](int y) {
-      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
-          !beats(KindExcessBound(x, y))) {
-        return;
-      }
-      const double candidate = total - SwapPairGain(x, y);
+      if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) return;
+      const double candidate = total - SwapPairGain(x, y, beats);
       if (candidate < best) best = candidate;
     });
   }
@@ -831,7 +869,7 @@ bool Descent::BestSwapTotal(double& best_total) {
     const double least_x = lowest_price_swapped_[At(x)];
     const auto visit = [&](int y) {
       if (!beats(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) return;
-      const double candidate = total - SwapPairGain(x, y);
+      const double candidate = total - SwapPairGain(x, y, beats);
       if (candidate < best) best = candidate;
     };
     Walk(first.key, penalized, k + 1, beats, visit);
@@ -860,17 +898,17 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
   }
   for (int i = 0; i < p_.TaskCount; ++i) {
     const int x = p_.Assign[At(i)];
-    if (unpaired_[At(x)] == search_) continue;
+    if (first_of_kind_[At(i)] == 0 || unpaired_[At(x)] == search_) continue;
     const int duration_i = p_.TaskTime[At(i)];
-    DurationCount* kind = FindDuration(x, duration_i);
-    if (kind->seen == search_) continue;
-    kind->seen = search_;
     const double least_x = lowest_price_swapped_[At(x)];
     int partner = p_.TaskCount;
     bool paired = false;
+    // A partner brigade whose tasks all come after the partner found so far
+    // cannot offer a lower one.
     VisitSwapPartners(x, reaches, [&](int y) {
-      if (!reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
-          !reaches(SwapPairBound(x, y)) || !reaches(SwapPairGain(x, y))) {
+      if (lowest_task_[At(y)] >= partner ||
+          !reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
+          !reaches(SwapPairGain(x, y, reaches))) {
         return;
       }
       paired = true;

@@ -83,7 +83,6 @@ class Descent {
     int group;             // the range of durations it lies in (GroupDurations)
     double price_without;  // the brigade's price with one task of this duration less
     int first_task;        // the lowest index of the brigade's tasks of this duration
-    std::uint64_t seen;    // the last search for a first swap that opened it
   };
   struct Step {
     int first;   // task
@@ -99,6 +98,8 @@ class Descent {
   bool Over(int brigade) const;
   double MovePairGain(int from, int to) const;
   double KindMoveGain(int from, const DurationCount& kind, int to) const;
+  struct RememberedGain;
+  RememberedGain& RememberedSlot(int first, int second);
   template <class Pricing>
   double Remembered(int first, int second, const Pricing& price);
   void Renew(int brigade);
@@ -165,7 +166,8 @@ class Descent {
   bool BestSwapTotal(double& best_total);
   template <class InReach, class Visit>
   void VisitSwapPartners(int brigade, const InReach& in_reach, const Visit& visit) const;
-  double SwapPairGain(int x, int y);
+  template <class InReach>
+  double SwapPairGain(int x, int y, const InReach& in_reach);
   Step FirstSwapReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
@@ -180,6 +182,11 @@ class Descent {
   std::int64_t excess_coef_;
   std::vector<std::vector<int>> tasks_of_;
   std::vector<std::vector<DurationCount>> durations_of_;
+  std::vector<int> lowest_task_;  // per brigade: its lowest task index, or TaskCount
+  // Per task: 1 when it is the first task of its kind (DurationCount) in
+  // its brigade, the one task at which the search for a first swap opens
+  // the kind.
+  std::vector<unsigned char> first_of_kind_;
   std::vector<std::int64_t> durations_;  // the distinct task durations, ascending
   std::vector<int> shorter_than_;        // per unit: how many of them are shorter, or empty
   // The key sums bound the gains only with ShortageCoef and ExcessCoef not
@@ -225,6 +232,8 @@ class Descent {
     std::uint64_t second_state;
     double gain;
   };
+  // Marks an entry that holds a swap's bound of durations, not its gain.
+  static constexpr std::uint64_t kBoundOnly = std::uint64_t{1} << 63;
   std::vector<std::uint64_t> state_;        // per brigade
   std::uint64_t states_ = 0;                // numbers given out so far
   std::vector<RememberedGain> remembered_;  // a slot per hash of the pair
