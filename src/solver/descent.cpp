@@ -17,6 +17,9 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
+// How many partners ahead a walk asks for the cache slot of a pair.
+constexpr std::size_t kPrefetchAhead = 4;
+
 // Durations up to this are counted by a table of one int per unit (16 KB).
 constexpr std::int64_t kLongestTabulatedDuration = 4096;
 
@@ -79,7 +82,7 @@ Descent::Descent(TProblem& p, bool fast, int ranges)
     for (KeyOrder* order : {&over_, &roomy_, &short_, &free_}) order->Reset(n);
     key_margin_ = KeyMargin(p, shortage_coef_, static_cast<double>(excess_coef_));
     state_.assign(At(n), 0);
-    unpaired_.assign(At(n), 0);
+    partners_of_.assign(At(n), {0, 0, 0});
     // N^2 slots up to 2^16 (1.5 MB), rounded up to a power of two.
     const std::size_t wanted = std::min(At(n) * At(n), kMostRememberedGains);
     std::size_t slots = 1;
@@ -192,6 +195,17 @@ Descent::RememberedGain& Descent::RememberedSlot(int first, int second) {
   const std::uint64_t slot =
       remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
   return remembered_[slot];
+}
+
+// Asks for the cache line of the pair's slot ahead of its use: the walks of
+// swap partners read slots all over the cache, one pair after another.
+void Descent::PrefetchPair(int x, int y) const {
+  const int first = std::min(x, y);
+  const int second = std::max(x, y);
+  const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
+  const std::uint64_t slot =
+      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
+  __builtin_prefetch(&remembered_[slot]);
 }
 
 // price(first, second) as last computed for the two brigades, if neither
@@ -814,9 +828,11 @@ template <class InReach, class Visit>
 void Descent::VisitSwapPartners(int brigade, const InReach& in_reach, const Visit& visit) const {
   const int x = brigade;
   if (Over(x) && p_.Penalty[At(x)] != 0) {
-    for (const KeyOrder::Entry& partner : roomy_.entries()) {
-      if (!in_reach(ExcessBound(x, 0, Room(partner.brigade)))) break;
-      visit(partner.brigade);
+    const std::vector<KeyOrder::Entry>& roomy = roomy_.entries();
+    for (std::size_t k = 0; k < roomy.size(); ++k) {
+      if (!in_reach(ExcessBound(x, 0, Room(roomy[k].brigade)))) break;
+      if (k + kPrefetchAhead < roomy.size()) PrefetchPair(x, roomy[k + kPrefetchAhead].brigade);
+      visit(roomy[k].brigade);
     }
     for (const KeyOrder::Entry& partner : short_.entries()) {
       const int y = partner.brigade;
@@ -826,9 +842,11 @@ void Descent::VisitSwapPartners(int brigade, const InReach& in_reach, const Visi
   }
   const std::int64_t penalty = p_.Penalty[At(x)];
   if (!Over(x) && in_reach(RoomBound(penalty, Room(x)))) {
-    for (const KeyOrder::Entry& partner : over_.entries()) {
-      const int y = partner.brigade;
+    const std::vector<KeyOrder::Entry>& over = over_.entries();
+    for (std::size_t k = 0; k < over.size(); ++k) {
+      const int y = over[k].brigade;
       if (!in_reach(static_cast<double>(p_.Penalty[At(y)] + penalty))) break;
+      if (k + kPrefetchAhead < over.size()) PrefetchPair(x, over[k + kPrefetchAhead].brigade);
       if (in_reach(ExcessBound(y, penalty, Room(x)))) visit(y);
     }
   }
@@ -879,48 +897,59 @@ bool Descent::BestSwapTotal(double& best_total) {
   return best < total;
 }
 
+// Lists the brigades whose swaps with `brigade` may reach best_total
+// (reaches), as reaching_partners_[partners_of_[brigade]], for the rest of
+// the search: its kinds all meet the same partners.
+template <class InReach>
+void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
+  const int x = brigade;
+  const double least_x = lowest_price_swapped_[At(x)];
+  const int begin = static_cast<int>(reaching_partners_.size());
+  VisitSwapPartners(x, reaches, [&](int y) {
+    if (reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) &&
+        reaches(SwapPairGain(x, y, reaches))) {
+      reaching_partners_.push_back(y);
+    }
+  });
+  partners_of_[At(x)] = {search_, begin, static_cast<int>(reaching_partners_.size())};
+}
+
 // The scan meets each unordered pair first as (lower index, higher index),
 // and takes the lowest first, then the lowest second index among the swaps
 // whose total is best_total. The lowest task that belongs to any such swap is
 // the first index; all its partners are higher, and the lowest is the second.
 // Tasks of one brigade and one duration share their swaps, so each kind is
 // opened once, at its first task, and its partner brigades offer the first
-// task of each of their kinds. A brigade without any partner whose pair
-// reaches best_total is passed over for the rest of the search.
+// task of each of their kinds.
 Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double bound) { return total - bound <= best_total; };
   ++search_;
+  reaching_partners_.clear();
   over_slack_ = 0;
   for (const KeyOrder::Entry& over : over_.entries()) {
     const int y = over.brigade;
     over_slack_ = std::max(over_slack_, p_.Penalty[At(y)] + Room(y) * excess_coef_);
   }
   for (int i = 0; i < p_.TaskCount; ++i) {
+    if (first_of_kind_[At(i)] == 0) continue;
     const int x = p_.Assign[At(i)];
-    if (first_of_kind_[At(i)] == 0 || unpaired_[At(x)] == search_) continue;
+    if (partners_of_[At(x)].search != search_) ListPartnersReaching(x, reaches);
+    const PartnerList& partners = partners_of_[At(x)];
     const int duration_i = p_.TaskTime[At(i)];
-    const double least_x = lowest_price_swapped_[At(x)];
     int partner = p_.TaskCount;
-    bool paired = false;
-    // A partner brigade whose tasks all come after the partner found so far
-    // cannot offer a lower one.
-    VisitSwapPartners(x, reaches, [&](int y) {
-      if (lowest_task_[At(y)] >= partner ||
-          !reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) ||
-          !reaches(SwapPairGain(x, y, reaches))) {
-        return;
-      }
-      paired = true;
+    for (int k = partners.begin; k < partners.end; ++k) {
+      const int y = reaching_partners_[At(k)];
+      // All of y's tasks come after the partner found so far.
+      if (lowest_task_[At(y)] >= partner) continue;
       for (const DurationCount& kind_j : durations_of_[At(y)]) {
         if (kind_j.first_task < partner && kind_j.duration != duration_i &&
             reaches(SwapGain(x, duration_i, y, kind_j.duration))) {
           partner = kind_j.first_task;
         }
       }
-    });
+    }
     if (partner < p_.TaskCount) return {i, partner};
-    if (!paired) unpaired_[At(x)] = search_;
   }
   // The best total belongs to some swap, so the loop has returned it.
   throw EInternalError("Внутренняя ошибка поиска: не найден обмен с наилучшей суммой штрафов");

@@ -100,6 +100,7 @@ class Descent {
   double KindMoveGain(int from, const DurationCount& kind, int to) const;
   struct RememberedGain;
   RememberedGain& RememberedSlot(int first, int second);
+  void PrefetchPair(int x, int y) const;
   template <class Pricing>
   double Remembered(int first, int second, const Pricing& price);
   void Renew(int brigade);
@@ -168,6 +169,8 @@ class Descent {
   void VisitSwapPartners(int brigade, const InReach& in_reach, const Visit& visit) const;
   template <class InReach>
   double SwapPairGain(int x, int y, const InReach& in_reach);
+  template <class InReach>
+  void ListPartnersReaching(int brigade, const InReach& reaches);
   Step FirstSwapReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
@@ -217,8 +220,16 @@ class Descent {
     int kind;  // index into durations_of_[brigade]
   };
   std::vector<MoveKind> move_kinds_;  // scratch for FirstMoveReaching
-  std::uint64_t search_ = 0;              // numbers the searches for a first swap
-  std::vector<std::uint64_t> unpaired_;   // per brigade: the last search it had no partner in
+  std::uint64_t search_ = 0;  // numbers the searches for a first swap
+  // Per brigade: its partners listed by a search for a first swap
+  // (ListPartnersReaching), valid in the search numbered `search`.
+  struct PartnerList {
+    std::uint64_t search;
+    int begin;
+    int end;
+  };
+  std::vector<PartnerList> partners_of_;
+  std::vector<int> reaching_partners_;
   // The largest Penalty - ExcessCoef * excess among the brigades in over_,
   // found by each search for a first swap for RoomBound.
   std::int64_t over_slack_ = 0;
