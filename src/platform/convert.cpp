@@ -16,15 +16,27 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about
+// "literal" + std::string once it is inlined.
+std::string InQuotes(std::string_view text, std::string_view tail) {
+  std::string quoted;
+  quoted.reserve(text.size() + tail.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += tail;
+  quoted += '"';
+  return quoted;
+}
+
 // `text` in quotation marks, cut after kQuotedChars characters.
 std::string QuotedForMessage(std::string_view text) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsContinuationByte(text[i])) continue;
-    if (chars == kQuotedChars) return "\"" + std::string(text.substr(0, i)) + "…\"";
+    if (chars == kQuotedChars) return InQuotes(text.substr(0, i), "…");
     ++chars;
   }
-  return "\"" + std::string(text) + "\"";
+  return InQuotes(text, "");
 }
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) { throw NotIntegerError(text); }
@@ -158,7 +170,8 @@ std::string FloatToStr(double value, std::string_view decimal_separator) {
     } else {
       text += "0";
       text += decimal_separator;
-      text += std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+      text.append(static_cast<std::size_t>(-e - 1), '0');
+      text += d.digits;
     }
   } else {
     text += d.digits.substr(0, 1);
@@ -166,7 +179,8 @@ std::string FloatToStr(double value, std::string_view decimal_separator) {
       text += decimal_separator;
       text += d.digits.substr(1);
     }
-    text += "E" + std::to_string(e);
+    text += 'E';
+    text += std::to_string(e);
   }
   return text;
 }
