@@ -17,6 +17,9 @@ constexpr double kNoPrice = std::numeric_limits<double>::infinity();
 
 constexpr std::size_t kMostRememberedGains = std::size_t{1} << 16;
 
+// The partners a search for a first swap keeps listed: 256 KB.
+constexpr std::size_t kMostListedPartners = std::size_t{1} << 16;
+
 // How many partners ahead a walk asks for the cache slot of a pair.
 constexpr std::size_t kPrefetchAhead = 4;
 
@@ -899,19 +902,22 @@ bool Descent::BestSwapTotal(double& best_total) {
 
 // Lists the brigades whose swaps with `brigade` may reach best_total
 // (reaches), as reaching_partners_[partners_of_[brigade]], for the rest of
-// the search: its kinds all meet the same partners.
+// the search: its kinds all meet the same partners. The lists of a search
+// are dropped when they grow past kMostListedPartners, and brigades then
+// list theirs again when next needed, so that they take at most that many
+// entries plus one brigade's partners.
 template <class InReach>
 void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
   const int x = brigade;
-  const double least_x = lowest_price_swapped_[At(x)];
+  if (reaching_partners_.size() > kMostListedPartners) {
+    reaching_partners_.clear();
+    ++listing_;
+  }
   const int begin = static_cast<int>(reaching_partners_.size());
   VisitSwapPartners(x, reaches, [&](int y) {
-    if (reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)])) &&
-        reaches(SwapPairGain(x, y, reaches))) {
-      reaching_partners_.push_back(y);
-    }
+    if (reaches(SwapPairGain(x, y, reaches))) reaching_partners_.push_back(y);
   });
-  partners_of_[At(x)] = {search_, begin, static_cast<int>(reaching_partners_.size())};
+  partners_of_[At(x)] = {listing_, begin, static_cast<int>(reaching_partners_.size())};
 }
 
 // The scan meets each unordered pair first as (lower index, higher index),
@@ -924,7 +930,7 @@ void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
 Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double bound) { return total - bound <= best_total; };
-  ++search_;
+  ++listing_;
   reaching_partners_.clear();
   over_slack_ = 0;
   for (const KeyOrder::Entry& over : over_.entries()) {
@@ -934,7 +940,7 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
   for (int i = 0; i < p_.TaskCount; ++i) {
     if (first_of_kind_[At(i)] == 0) continue;
     const int x = p_.Assign[At(i)];
-    if (partners_of_[At(x)].search != search_) ListPartnersReaching(x, reaches);
+    if (partners_of_[At(x)].listing != listing_) ListPartnersReaching(x, reaches);
     const PartnerList& partners = partners_of_[At(x)];
     const int duration_i = p_.TaskTime[At(i)];
     int partner = p_.TaskCount;

@@ -220,11 +220,13 @@ class Descent {
     int kind;  // index into durations_of_[brigade]
   };
   std::vector<MoveKind> move_kinds_;  // scratch for FirstMoveReaching
-  std::uint64_t search_ = 0;  // numbers the searches for a first swap
+  // Numbers the partner lists of the searches for a first swap: a new
+  // number for each search, and when the lists are dropped.
+  std::uint64_t listing_ = 0;
   // Per brigade: its partners listed by a search for a first swap
-  // (ListPartnersReaching), valid in the search numbered `search`.
+  // (ListPartnersReaching), valid while `listing` is listing_.
   struct PartnerList {
-    std::uint64_t search;
+    std::uint64_t listing;
     int begin;
     int end;
   };
