@@ -1,6 +1,7 @@
 #include "solver/descent.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -34,6 +35,30 @@ constexpr std::int64_t kLongestTabulatedDuration = 4096;
 int DurationRanges(int brigades) {
   if (brigades < 300) return 1;
   return brigades < 600 ? 2 : 4;
+}
+
+// The least gain g with total - g <= best_total in doubles. Rounding is
+// monotone, so the gains that reach best_total are those from this one on;
+// non-negative doubles are ordered like their bit patterns, so a binary
+// search over the patterns finds it. REQUIRES: best_total < total.
+double LeastGainReaching(double total, double best_total) {
+  std::uint64_t low = 0;  // 0.0, which does not reach
+  std::uint64_t high = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
+  while (high - low > 1) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    if (total - std::bit_cast<double>(middle) <= best_total) {
+      high = middle;
+    } else {
+      low = middle;
+    }
+  }
+  return std::bit_cast<double>(high);
+}
+
+// Whether the pair of tasks (first, second) comes before (than_first,
+// than_second) in scan order.
+bool Earlier(int first, int second, int than_first, int than_second) {
+  return first < than_first || (first == than_first && second < than_second);
 }
 
 bool Stopped(const std::atomic<bool>* stop) {
@@ -423,6 +448,7 @@ bool Descent::SwapPass(const std::atomic<bool>* stop) {
 bool Descent::SwapSteps(const std::atomic<bool>* stop) {
   for (int b = 0; b < p_.BrigadeCount; ++b) PriceLowestSwapped(b);
   RankSwaps();
+  resumable_ = false;
   for (;;) {
     if (Stopped(stop)) return false;
     double best_total = 0;
@@ -920,6 +946,32 @@ void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
   partners_of_[At(x)] = {listing_, begin, static_cast<int>(reaching_partners_.size())};
 }
 
+// The least (first task, second task) of a swap between a kind of
+// `brigade` and a kind of one of its partners that reaches best_total, each
+// pair of kinds offering its two first tasks in order; {TaskCount,
+// TaskCount} when there is none.
+template <class InReach>
+Descent::Step Descent::FirstSwapOfBrigade(int brigade, const InReach& reaches) {
+  const int x = brigade;
+  if (partners_of_[At(x)].listing != listing_) ListPartnersReaching(x, reaches);
+  const PartnerList& partners = partners_of_[At(x)];
+  Step first{p_.TaskCount, p_.TaskCount};
+  for (int k = partners.begin; k < partners.end; ++k) {
+    const int y = reaching_partners_[At(k)];
+    for (const DurationCount& kind_x : durations_of_[At(x)]) {
+      for (const DurationCount& kind_y : durations_of_[At(y)]) {
+        const int a = std::min(kind_x.first_task, kind_y.first_task);
+        const int b = std::max(kind_x.first_task, kind_y.first_task);
+        if (kind_x.duration != kind_y.duration && Earlier(a, b, first.first, first.second) &&
+            reaches(SwapGain(x, kind_x.duration, y, kind_y.duration))) {
+          first = {a, b};
+        }
+      }
+    }
+  }
+  return first;
+}
+
 // The scan meets each unordered pair first as (lower index, higher index),
 // and takes the lowest first, then the lowest second index among the swaps
 // whose total is best_total. The lowest task that belongs to any such swap is
@@ -927,6 +979,13 @@ void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
 // Tasks of one brigade and one duration share their swaps, so each kind is
 // opened once, at its first task, and its partner brigades offer the first
 // task of each of their kinds.
+//
+// So no kind whose first task comes before the first index of the swap
+// found has a partner that reaches best_total. The next search can skip
+// those kinds again when its gains that reach are among those that reached
+// before (its LeastGainReaching is not lower): their pairs with brigades
+// that the swap left alone have the same gains. Only the two brigades the
+// swap changed may now be their partners, and those are searched whole.
 Descent::Step Descent::FirstSwapReaching(double best_total) {
   const double total = p_.TotalPenalty;
   const auto reaches = [&](double bound) { return total - bound <= best_total; };
@@ -937,7 +996,17 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
     const int y = over.brigade;
     over_slack_ = std::max(over_slack_, p_.Penalty[At(y)] + Room(y) * excess_coef_);
   }
-  for (int i = 0; i < p_.TaskCount; ++i) {
+  const double least_gain = LeastGainReaching(total, best_total);
+  Step first{p_.TaskCount, p_.TaskCount};
+  int begin = 0;
+  if (resumable_ && least_gain >= last_least_gain_) {
+    begin = last_first_;
+    for (int brigade : last_changed_) {
+      const Step found = FirstSwapOfBrigade(brigade, reaches);
+      if (Earlier(found.first, found.second, first.first, first.second)) first = found;
+    }
+  }
+  for (int i = begin; i < p_.TaskCount && i <= first.first; ++i) {
     if (first_of_kind_[At(i)] == 0) continue;
     const int x = p_.Assign[At(i)];
     if (partners_of_[At(x)].listing != listing_) ListPartnersReaching(x, reaches);
@@ -955,10 +1024,20 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
         }
       }
     }
-    if (partner < p_.TaskCount) return {i, partner};
+    if (partner < p_.TaskCount) {
+      if (Earlier(i, partner, first.first, first.second)) first = {i, partner};
+      break;
+    }
   }
-  // The best total belongs to some swap, so the loop has returned it.
-  throw EInternalError("Внутренняя ошибка поиска: не найден обмен с наилучшей суммой штрафов");
+  // The best total belongs to some swap, so the search has found it.
+  if (first.first == p_.TaskCount) {
+    throw EInternalError("Внутренняя ошибка поиска: не найден обмен с наилучшей суммой штрафов");
+  }
+  resumable_ = true;
+  last_first_ = first.first;
+  last_least_gain_ = least_gain;
+  last_changed_ = {p_.Assign[At(first.first)], p_.Assign[At(first.second)]};
+  return first;
 }
 
 void Descent::ApplyMove(Step move, double best_total) {

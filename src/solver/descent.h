@@ -40,6 +40,7 @@
 // the same to the last bit.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -171,6 +172,8 @@ class Descent {
   double SwapPairGain(int x, int y, const InReach& in_reach);
   template <class InReach>
   void ListPartnersReaching(int brigade, const InReach& reaches);
+  template <class InReach>
+  Step FirstSwapOfBrigade(int brigade, const InReach& reaches);
   Step FirstSwapReaching(double best_total);
   void ApplyMove(Step move, double best_total);
   void ApplySwap(Step swap, double best_total);
@@ -231,6 +234,14 @@ class Descent {
     int end;
   };
   std::vector<PartnerList> partners_of_;
+  // What the last search for a first swap found, for the next one to skip
+  // what it need not see again (FirstSwapReaching): whether it may, the
+  // first task of the swap, the least gain that reached, and the two
+  // brigades of the swap.
+  bool resumable_ = false;
+  int last_first_ = 0;
+  double last_least_gain_ = 0;
+  std::array<int, 2> last_changed_ = {0, 0};
   std::vector<int> reaching_partners_;
   // The largest Penalty - ExcessCoef * excess among the brigades in over_,
   // found by each search for a first swap for RoomBound.
