@@ -497,12 +497,14 @@ void CoverBySlack(const Instance& instance, const TaskPrices& prices, std::int64
 RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
   RelaxedExcess result;
   result.excess = floor;
+  result.by_prices = floor;
   result.plan.assign(instance.task_times.size(), -1);
   result.upper = PlaceRest(instance, result.plan);
   if (result.upper <= floor) return result;
   Relaxation relaxed =
       Relax(instance, Charge::kExcess, result.plan, floor, result.upper, work_budget, true);
   result.excess = relaxed.bound;
+  result.by_prices = relaxed.bound;
   result.cut_short = relaxed.cut_short;
   result.work = relaxed.work;
   if (!relaxed.rounded.empty() && relaxed.rounded_excess < result.upper) {

@@ -34,6 +34,7 @@ namespace brigades::assess {
 
 struct RelaxedExcess {
   std::int64_t excess = 0;  // no plan has less total excess
+  std::int64_t by_prices = 0;  // what the prices alone prove (at least the floor)
   // A plan of total excess `upper` (a task -> brigade list), found by
   // placing the longest tasks first where they add the least excess;
   // `excess == upper` proves it has the least excess.

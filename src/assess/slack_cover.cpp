@@ -430,7 +430,12 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
   SlackCoverResult result;
   result.excess = floor;
   const Tasks tasks = TasksOf(instance);
-  if (floor >= upper || tasks.values.empty() || !PricesAllowed(tasks, prices)) return result;
+  if (floor >= upper || !PricesAllowed(tasks, prices)) return result;
+  if (tasks.values.empty()) {  // nothing to place: no plan has excess
+    result.settled = true;
+    result.plan.assign(instance.task_times.size(), 0);
+    return result;
+  }
   const std::vector<Group> groups = GroupsOf(instance);
   const std::int64_t largest_time = groups.back().time;
   if (static_cast<std::int64_t>(tasks.values.size() + 1) > kLargestTableCells / (largest_time + 1) ||
