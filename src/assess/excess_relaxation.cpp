@@ -471,11 +471,16 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
   return result;
 }
 
+// The share of the work the sets of small slack may take at most: their
+// search either closes the gap soon or, as measured, hardly at all.
+constexpr std::int64_t kCoverShare = 8;
+
 // Closes the gap between the prices' bound and the plan, when it is a few
 // units, by the sets of small slack under the prices (see slack_cover.h).
 void CoverBySlack(const Instance& instance, const TaskPrices& prices, std::int64_t work_budget,
                   RelaxedExcess& result) {
-  const std::int64_t budget_left = work_budget - result.work;
+  const std::int64_t budget_left =
+      std::min(work_budget - result.work, std::max<std::int64_t>(1, work_budget / kCoverShare));
   if (work_budget > 0 && budget_left <= 0) {
     result.cut_short = true;
     return;

@@ -254,21 +254,26 @@ class SetEnumeration {
 enum class CoverOutcome { kFound, kNone, kOutOfWork };
 
 // A choice of one set per brigade that holds every task exactly once within
-// a total slack. It covers the copies of the duration with the fewest sets
-// left that could take one of them first; after the branch of a set has
-// failed, that set is banned from the branches after it, as any choice
-// holding it was in that branch: each choice is met once, whatever the
-// order of its sets.
+// a total slack. Each node branches on what has the fewest sets left to
+// choose from: the copies of a duration (one of them goes into one of the
+// sets that hold it) or the brigades of a working time (the next of them
+// takes one of its sets). After the branch of a set has failed, that set
+// is banned from the branches after it, as any choice holding it was in
+// that branch: each choice is met once, whatever the order of its sets.
+// A node gives up when the free brigades need more slack than is left, or
+// when the loads of the sets they can take cannot add up to the tasks left.
 class CoverSearch {
  public:
   CoverSearch(const SlackSets& lists, const Tasks& tasks, const std::vector<Group>& groups,
               std::int64_t limit, std::int64_t& work, std::int64_t work_budget)
       : lists_(lists), work_(work), work_budget_(work_budget), left_(limit),
-        remaining_(tasks.counts.begin(), tasks.counts.end()),
-        banned_(lists.sets.size(), false), of_group_(groups.size()),
-        holding_(tasks.values.size()), least_(groups.size(), 0) {
+        remaining_(tasks.counts.begin(), tasks.counts.end()), load_(lists.sets.size(), 0),
+        banned_(lists.sets.size(), false), of_group_(groups.size()) {
     for (const Group& group : groups) free_.push_back(static_cast<int>(group.brigades.size()));
-    for (int count : tasks.counts) tasks_left_ += count;
+    for (std::size_t k = 0; k < tasks.values.size(); ++k) {
+      tasks_left_ += tasks.counts[k];
+      duration_left_ += tasks.counts[k] * tasks.values[k];
+    }
     std::vector<std::size_t> by_slack(lists.sets.size());
     for (std::size_t id = 0; id < by_slack.size(); ++id) by_slack[id] = id;
     std::stable_sort(by_slack.begin(), by_slack.end(), [&](std::size_t a, std::size_t b) {
@@ -277,7 +282,10 @@ class CoverSearch {
     for (std::size_t id : by_slack) {
       const SlackSets::Set& set = lists.sets[id];
       of_group_[set.group].push_back(id);
-      for (std::size_t i = 0; i < set.size; ++i) holding_[lists.items[set.first + i].first].push_back(id);
+      for (std::size_t i = 0; i < set.size; ++i) {
+        const auto& [k, copies] = lists.items[set.first + i];
+        load_[id] += copies * tasks.values[k];
+      }
     }
   }
 
@@ -290,6 +298,15 @@ class CoverSearch {
   const std::vector<std::size_t>& chosen() const { return chosen_; }
 
  private:
+  // The sets the free brigades of a group can take at a node: a range of
+  // Node's list, by slack; those within the slack left come first.
+  struct Choices {
+    std::size_t group;
+    std::size_t first;
+    std::size_t end;
+    std::size_t within_end = 0;
+  };
+
   bool Fits(std::size_t id) const {
     const SlackSets::Set& set = lists_.sets[id];
     for (std::size_t i = 0; i < set.size; ++i) {
@@ -306,71 +323,115 @@ class CoverSearch {
       remaining_[k] -= sign * copies;
       tasks_left_ -= sign * copies;
     }
+    duration_left_ -= sign * load_[id];
     free_[set.group] -= sign;
     left_ -= sign * set.slack;
   }
 
-  // The least slack of a set that a brigade of the group can still take.
-  std::int64_t LeastFitting(std::size_t group) {
-    for (std::size_t id : of_group_[group]) {
-      ++work_;
-      if (!banned_[id] && Fits(id)) return lists_.sets[id].slack;
-    }
-    return kNoSet;
-  }
-
-  // The slack every free brigade needs at least, or kNoSet when that is
-  // more than the slack left.
-  std::int64_t SlackNeeded() {
+  // Lists, per group with free brigades, the sets that fit what is left and
+  // are not banned; returns the slack those brigades need at least, or
+  // kNoSet when some has no set or they need more than is left.
+  std::int64_t ListFitting(std::vector<std::size_t>& sets, std::vector<Choices>& choices) {
     std::int64_t needed = 0;
     for (std::size_t g = 0; g < free_.size(); ++g) {
       if (free_[g] == 0) continue;
-      least_[g] = LeastFitting(g);
-      if (least_[g] == kNoSet || least_[g] > (left_ - needed) / free_[g]) return kNoSet;
-      needed += least_[g] * free_[g];
+      Choices group{g, sets.size(), 0};
+      for (std::size_t id : of_group_[g]) {
+        ++work_;
+        if (!banned_[id] && Fits(id)) sets.push_back(id);
+      }
+      group.end = sets.size();
+      if (group.end == group.first) return kNoSet;
+      const std::int64_t least = lists_.sets[sets[group.first]].slack;
+      if (least > (left_ - needed) / free_[g]) return kNoSet;
+      needed += least * free_[g];
+      choices.push_back(group);
     }
     return needed;
   }
 
-  bool Usable(std::size_t id, std::int64_t spare) const {
-    const SlackSets::Set& set = lists_.sets[id];
-    return free_[set.group] > 0 && !banned_[id] && set.slack - least_[set.group] <= spare &&
-           Fits(id);
+  // Keeps, per group, the sets within `spare` slack of its cheapest; false
+  // when the loads of those sets cannot add up to the tasks left.
+  bool KeepWithin(const std::vector<std::size_t>& sets, std::vector<Choices>& choices,
+                  std::int64_t spare) const {
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    for (Choices& group : choices) {
+      const std::int64_t least = lists_.sets[sets[group.first]].slack;
+      std::int64_t low = load_[sets[group.first]];
+      std::int64_t high = low;
+      group.within_end = group.first;
+      while (group.within_end < group.end &&
+             lists_.sets[sets[group.within_end]].slack - least <= spare) {
+        low = std::min(low, load_[sets[group.within_end]]);
+        high = std::max(high, load_[sets[group.within_end]]);
+        ++group.within_end;
+      }
+      lowest += low * free_[group.group];
+      highest += high * free_[group.group];
+    }
+    return lowest <= duration_left_ && duration_left_ <= highest;
   }
 
-  // The sets that could take a copy of the duration with the fewest of
-  // them; empty when some duration has none.
-  std::vector<std::size_t> Options(std::int64_t spare) {
-    std::size_t best = holding_.size();
-    std::size_t best_count = std::numeric_limits<std::size_t>::max();
-    for (std::size_t k = 0; k < holding_.size() && best_count > 0; ++k) {
-      if (remaining_[k] == 0) continue;
-      std::size_t count = 0;
-      for (std::size_t id : holding_[k]) {
-        ++work_;
-        if (Usable(id, spare) && ++count >= best_count) break;
+  // The sets of the column with the fewest of them: the brigades of a group,
+  // or the copies of a duration; empty when some duration has none.
+  std::vector<std::size_t> Options(const std::vector<std::size_t>& sets,
+                                   const std::vector<Choices>& choices) {
+    std::vector<std::size_t> holding(remaining_.size(), 0);
+    const Choices* best_group = nullptr;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const Choices& group : choices) {
+      if (group.within_end - group.first < fewest) {
+        fewest = group.within_end - group.first;
+        best_group = &group;
       }
-      if (count < best_count) {
-        best = k;
-        best_count = count;
+      for (std::size_t i = group.first; i < group.within_end; ++i) {
+        const SlackSets::Set& set = lists_.sets[sets[i]];
+        work_ += static_cast<std::int64_t>(set.size);
+        for (std::size_t j = 0; j < set.size; ++j) ++holding[lists_.items[set.first + j].first];
+      }
+    }
+    // A duration before a group with as few sets, the longest first.
+    std::size_t best_duration = remaining_.size();
+    for (std::size_t k = 0; k < remaining_.size(); ++k) {
+      if (remaining_[k] == 0) continue;
+      if (best_duration == remaining_.size() ? holding[k] <= fewest : holding[k] < fewest) {
+        fewest = holding[k];
+        best_duration = k;
       }
     }
     std::vector<std::size_t> options;
-    if (best_count == 0) return options;
-    for (std::size_t id : holding_[best]) {
-      if (Usable(id, spare)) options.push_back(id);
+    if (fewest == 0) return options;
+    if (best_duration == remaining_.size()) {
+      options.assign(sets.begin() + static_cast<std::ptrdiff_t>(best_group->first),
+                     sets.begin() + static_cast<std::ptrdiff_t>(best_group->within_end));
+      return options;
     }
+    for (const Choices& group : choices) {
+      for (std::size_t i = group.first; i < group.within_end; ++i) {
+        const SlackSets::Set& set = lists_.sets[sets[i]];
+        for (std::size_t j = 0; j < set.size; ++j) {
+          if (lists_.items[set.first + j].first == best_duration) options.push_back(sets[i]);
+        }
+      }
+    }
+    std::stable_sort(options.begin(), options.end(), [&](std::size_t a, std::size_t b) {
+      return lists_.sets[a].slack < lists_.sets[b].slack;
+    });
     return options;
   }
 
   bool Node() {
     if (++work_ > work_budget_ && work_budget_ > 0) out_of_work_ = true;
     if (out_of_work_) return false;
-    const std::int64_t needed = SlackNeeded();
+    std::vector<std::size_t> sets;
+    std::vector<Choices> choices;
+    const std::int64_t needed = ListFitting(sets, choices);
     if (needed == kNoSet) return false;
     // What is left takes the empty sets, within the slack.
     if (tasks_left_ == 0) return true;
-    const std::vector<std::size_t> options = Options(left_ - needed);
+    if (!KeepWithin(sets, choices, left_ - needed)) return false;
+    const std::vector<std::size_t> options = Options(sets, choices);
     bool found = false;
     std::size_t tried = 0;
     for (; tried < options.size() && !found && !out_of_work_; ++tried) {
@@ -392,11 +453,11 @@ class CoverSearch {
   std::int64_t left_;  // slack still allowed
   std::vector<int> remaining_;
   int tasks_left_ = 0;
-  std::vector<int> free_;  // brigades per group without a set
+  std::int64_t duration_left_ = 0;
+  std::vector<std::int64_t> load_;  // per set
+  std::vector<int> free_;           // brigades per group without a set
   std::vector<bool> banned_;
   std::vector<std::vector<std::size_t>> of_group_;  // by slack
-  std::vector<std::vector<std::size_t>> holding_;   // per duration, by slack
-  std::vector<std::int64_t> least_;                 // LeastFitting per group, of this node
   std::vector<std::size_t> chosen_;
   bool out_of_work_ = false;
 };
