@@ -485,8 +485,8 @@ void CoverBySlack(const Instance& instance, const TaskPrices& prices, std::int64
     result.cut_short = true;
     return;
   }
-  SlackCoverResult cover =
-      CoverWithinSlack(instance, prices, result.excess, result.upper, work_budget > 0 ? budget_left : 0);
+  SlackCoverResult cover = CoverWithinSlack(instance, prices, result.excess, result.upper,
+                                            work_budget > 0 ? budget_left : 0);
   result.work += cover.work;
   // Settled, more work could not raise the bound any further.
   result.cut_short = !cover.settled;

@@ -109,7 +109,8 @@ class CompletionTable {
   // The work the table of these tasks takes, as work() counts it.
   static std::int64_t Work(const Tasks& tasks, std::int64_t largest_time) {
     const std::int64_t cells = TopOf(tasks, largest_time) + 1;
-    std::int64_t work = static_cast<std::int64_t>(tasks.values.size() + 1) * (cells + largest_time + 1);
+    std::int64_t work =
+        static_cast<std::int64_t>(tasks.values.size() + 1) * (cells + largest_time + 1);
     for (int count : tasks.counts) {
       for (int part = 1; count > 0; part *= 2) {
         count -= std::min(part, count);
@@ -196,7 +197,11 @@ class SetEnumeration {
  public:
   SetEnumeration(const Tasks& tasks, const TaskPrices& prices, const CompletionTable& table,
                  SlackSets& out, std::int64_t& work, std::int64_t work_budget)
-      : tasks_(tasks), prices_(prices), table_(table), out_(out), work_(work),
+      : tasks_(tasks),
+        prices_(prices),
+        table_(table),
+        out_(out),
+        work_(work),
         work_budget_(work_budget) {}
 
   // False when the work or the memory ran out.
@@ -266,9 +271,14 @@ class CoverSearch {
  public:
   CoverSearch(const SlackSets& lists, const Tasks& tasks, const std::vector<Group>& groups,
               std::int64_t limit, std::int64_t& work, std::int64_t work_budget)
-      : lists_(lists), work_(work), work_budget_(work_budget), left_(limit),
-        remaining_(tasks.counts.begin(), tasks.counts.end()), load_(lists.sets.size(), 0),
-        banned_(lists.sets.size(), false), of_group_(groups.size()) {
+      : lists_(lists),
+        work_(work),
+        work_budget_(work_budget),
+        left_(limit),
+        remaining_(tasks.counts.begin(), tasks.counts.end()),
+        load_(lists.sets.size(), 0),
+        banned_(lists.sets.size(), false),
+        of_group_(groups.size()) {
     for (const Group& group : groups) free_.push_back(static_cast<int>(group.brigades.size()));
     for (std::size_t k = 0; k < tasks.values.size(); ++k) {
       tasks_left_ += tasks.counts[k];
@@ -499,7 +509,8 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
   }
   const std::vector<Group> groups = GroupsOf(instance);
   const std::int64_t largest_time = groups.back().time;
-  if (static_cast<std::int64_t>(tasks.values.size() + 1) > kLargestTableCells / (largest_time + 1) ||
+  if (static_cast<std::int64_t>(tasks.values.size() + 1) >
+          kLargestTableCells / (largest_time + 1) ||
       (work_budget > 0 && CompletionTable::Work(tasks, largest_time) > work_budget)) {
     result.cut_short = true;
     return result;
@@ -507,7 +518,7 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
   const CompletionTable table(tasks, prices, largest_time);
   result.work = table.work();
   std::vector<std::int64_t> least;  // m_b per group, scaled
-  std::int64_t scaled = 0;         // L, scaled
+  std::int64_t scaled = 0;          // L, scaled
   for (std::size_t k = 0; k < tasks.values.size(); ++k) {
     scaled += tasks.counts[k] * prices.of_duration[k];
   }

@@ -66,7 +66,6 @@ inline constexpr std::int64_t kLargestSlackItems = std::int64_t{1} << 20;
 // excess than `floor`; some plan has the excess `upper`; the durations add
 // up to less than 2^36 and scale <= 2^20 (exact 64-bit sums).
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
-                                  std::int64_t floor, std::int64_t upper,
-                                  std::int64_t work_budget);
+                                  std::int64_t floor, std::int64_t upper, std::int64_t work_budget);
 
 }  // namespace brigades::assess

@@ -209,13 +209,15 @@ int MeasureBound(const std::filesystem::path& dir, std::int64_t work) {
     start = Clock::now();
     const assess::LowerBound bound = assess::ComputeLowerBound(instance, work);
     const double bound_ms = 1000 * SecondsSince(start);
-    std::printf("| %d | %zu | %zu | %lld | %lld | %lld | %lld | %s | %lld | %.1f | %lld | %d | %s | %.1f |\n",
-                ++number, instance.brigade_times.size(), instance.task_times.size(),
-                static_cast<long long>(cheap.excess), static_cast<long long>(relaxed.by_prices),
-                static_cast<long long>(relaxed.excess), static_cast<long long>(relaxed.upper),
-                relaxed.cut_short ? "yes" : "no", static_cast<long long>(relaxed.work), relax_ms,
-                static_cast<long long>(bound.excess), static_cast<int>(bound.reason),
-                bound.cut_short ? "yes" : "no", bound_ms);
+    std::printf(
+        "| %d | %zu | %zu | %lld | %lld | %lld | %lld | %s | %lld | %.1f | %lld | %d | %s | %.1f "
+        "|\n",
+        ++number, instance.brigade_times.size(), instance.task_times.size(),
+        static_cast<long long>(cheap.excess), static_cast<long long>(relaxed.by_prices),
+        static_cast<long long>(relaxed.excess), static_cast<long long>(relaxed.upper),
+        relaxed.cut_short ? "yes" : "no", static_cast<long long>(relaxed.work), relax_ms,
+        static_cast<long long>(bound.excess), static_cast<int>(bound.reason),
+        bound.cut_short ? "yes" : "no", bound_ms);
     std::fflush(stdout);
   }
   return 0;

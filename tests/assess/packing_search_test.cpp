@@ -88,8 +88,8 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
 
     // So do any prices, and cut short the search proves no more than holds.
     const TaskPrices prices = RandomPrices(instance, seed);
-    const SlackCoverResult cover = CoverWithinSlack(instance, prices, cheap.excess,
-                                                    TotalExcess(instance, least.plan) + 2, 0);
+    const SlackCoverResult cover =
+        CoverWithinSlack(instance, prices, cheap.excess, TotalExcess(instance, least.plan) + 2, 0);
     ASSERT_TRUE(cover.settled);
     ASSERT_EQ(cover.excess, optimum.least_excess);
     if (!cover.plan.empty()) {

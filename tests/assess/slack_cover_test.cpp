@@ -130,7 +130,8 @@ class RefusedPricesTest : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedPricesTest, KeepTheFloor) {
   const RefusedCase& c = GetParam();
   const Instance instance{{25, 25}, {30, 20, 10}};  // least excess 10
-  const SlackCoverResult cover = CoverWithinSlack(instance, TaskPrices{c.scale, c.prices}, 3, 35, 0);
+  const SlackCoverResult cover =
+      CoverWithinSlack(instance, TaskPrices{c.scale, c.prices}, 3, 35, 0);
   EXPECT_EQ(cover.excess, 3);
   EXPECT_FALSE(cover.settled);
   EXPECT_FALSE(cover.cut_short);
@@ -179,6 +180,26 @@ TEST(SlackCoverTest, TooLittleWorkForTheSetsLeavesTheBoundCutShort) {
   const LowerBound bound = ComputeLowerBound(kLongTasks, 2000);
   EXPECT_TRUE(bound.cut_short);
   EXPECT_LT(bound.excess, 94);
+}
+
+// 33 brigades and 47 tasks at 97 % load: the prices prove 6 units exactly
+// (the sets within the slack are those of no slack at all), the plan read
+// from them has 31; among the 241 sets of no slack, one per brigade holds
+// every task, so 6 is the least excess.
+const Instance kNoSlackLeft{
+    {216, 378, 537, 352, 575, 500, 535, 502, 537, 599, 285, 334, 575, 401, 493, 496, 539,
+     291, 557, 386, 365, 347, 273, 348, 505, 227, 245, 480, 587, 381, 279, 579, 429},
+    {312, 216, 195, 384, 440, 254, 192, 331, 294, 250, 216, 241, 176, 440, 328, 192,
+     208, 301, 440, 295, 194, 382, 264, 359, 319, 239, 212, 236, 164, 187, 356, 406,
+     292, 190, 266, 440, 182, 341, 362, 420, 357, 308, 215, 304, 440, 301, 290}};
+
+TEST(SlackCoverTest, ChoosesAmongTheSetsOfNoSlackAPlanOfTheBoundsExcess) {
+  const RelaxedExcess priced = RelaxExcess(kNoSlackLeft, 0, kRelaxationWork);
+  EXPECT_EQ(priced.by_prices, 6);
+  EXPECT_EQ(priced.excess, 6);
+  EXPECT_FALSE(priced.cut_short);
+  EXPECT_EQ(priced.upper, 6);
+  EXPECT_EQ(TotalExcess(kNoSlackLeft, priced.plan), 6);
 }
 
 }  // namespace
