@@ -493,6 +493,26 @@ std::vector<int> PlanOf(const Instance& instance, const Tasks& tasks,
   return plan;
 }
 
+// Lists the sets within `limit` of slack and searches them for a plan of
+// that much slack in all, which goes to result.plan. Counts the work in
+// result.work.
+CoverOutcome CoverAtExcess(const Instance& instance, const Tasks& tasks,
+                           const std::vector<Group>& groups, const TaskPrices& prices,
+                           const CompletionTable& table, const std::vector<std::int64_t>& least,
+                           std::int64_t limit, std::int64_t work_budget, SlackCoverResult& result) {
+  SlackSets lists;
+  SetEnumeration enumeration(tasks, prices, table, lists, result.work, work_budget);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (!enumeration.List(g, groups[g].time, least[g], limit)) return CoverOutcome::kOutOfWork;
+  }
+  CoverSearch search(lists, tasks, groups, limit, result.work, work_budget);
+  const CoverOutcome outcome = search.Run();
+  if (outcome == CoverOutcome::kFound) {
+    result.plan = PlanOf(instance, tasks, groups, lists, search.chosen());
+  }
+  return outcome;
+}
+
 }  // namespace
 
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
@@ -533,20 +553,10 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
       result.cut_short = true;
       return result;
     }
-    const std::int64_t limit = prices.scale * target - scaled;
-    SlackSets lists;
-    SetEnumeration enumeration(tasks, prices, table, lists, result.work, work_budget);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-      if (!enumeration.List(g, groups[g].time, least[g], limit)) {
-        result.cut_short = true;
-        return result;
-      }
-    }
-    CoverSearch search(lists, tasks, groups, limit, result.work, work_budget);
-    switch (search.Run()) {
+    switch (CoverAtExcess(instance, tasks, groups, prices, table, least,
+                          prices.scale * target - scaled, work_budget, result)) {
       case CoverOutcome::kFound:
         result.settled = true;
-        result.plan = PlanOf(instance, tasks, groups, lists, search.chosen());
         return result;
       case CoverOutcome::kOutOfWork:
         result.cut_short = true;
