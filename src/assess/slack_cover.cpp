@@ -13,6 +13,12 @@ namespace {
 // The tables of least reduced costs hold (durations + 1) * (largest time + 1)
 // numbers; beyond this many the search gives up.
 constexpr std::int64_t kLargestTableCells = std::int64_t{1} << 22;
+// The search takes a level of recursion per brigade given a set: beyond
+// this many brigades it gives up rather than risk the stack.
+constexpr std::size_t kMostBrigades = 4096;
+// Sums of prices stay below 2^56 with these (see the header).
+constexpr std::int64_t kLargestScale = std::int64_t{1} << 20;
+constexpr std::int64_t kLargestTotal = std::int64_t{1} << 36;
 constexpr std::int64_t kUnreachable = std::numeric_limits<std::int64_t>::min() / 4;
 constexpr std::int64_t kNoSet = std::numeric_limits<std::int64_t>::max() / 4;
 
@@ -62,7 +68,10 @@ std::vector<Group> GroupsOf(const Instance& instance) {
 }
 
 bool PricesAllowed(const Tasks& tasks, const TaskPrices& prices) {
-  if (prices.scale < 1 || prices.of_duration.size() != tasks.values.size()) return false;
+  if (prices.scale < 1 || prices.scale > kLargestScale || tasks.total >= kLargestTotal ||
+      prices.of_duration.size() != tasks.values.size()) {
+    return false;
+  }
   for (std::size_t k = 0; k < tasks.values.size(); ++k) {
     const std::int64_t price = prices.of_duration[k];
     if (price < 0 || price > tasks.values[k] * prices.scale) return false;
@@ -529,7 +538,8 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
   }
   const std::vector<Group> groups = GroupsOf(instance);
   const std::int64_t largest_time = groups.back().time;
-  if (static_cast<std::int64_t>(tasks.values.size() + 1) >
+  if (instance.brigade_times.size() > kMostBrigades ||
+      static_cast<std::int64_t>(tasks.values.size() + 1) >
           kLargestTableCells / (largest_time + 1) ||
       (work_budget > 0 && CompletionTable::Work(tasks, largest_time) > work_budget)) {
     result.cut_short = true;

@@ -55,16 +55,19 @@ struct SlackCoverResult {
 };
 
 // Limits on the sets of small slack kept at once: beyond them the search
-// gives up (cut short) rather than take more memory.
+// gives up (cut short) rather than take more memory. It gives up as well on
+// more than 4096 brigades, as it recurses once per brigade.
 inline constexpr std::int64_t kLargestSlackSets = std::int64_t{1} << 17;
 inline constexpr std::int64_t kLargestSlackItems = std::int64_t{1} << 20;
 
 // Raises `floor` towards `upper` as the argument above proves, within
 // `work_budget` (0: no cap). Reads the instance and the prices only.
-// REQUIRES: CheckInstance(instance) is empty; `prices` has one price per
-// distinct positive duration v, 0 <= price <= v * scale; no plan has less
-// excess than `floor`; some plan has the excess `upper`; the durations add
-// up to less than 2^36 and scale <= 2^20 (exact 64-bit sums).
+// Prices that are not one per distinct positive duration v with
+// 0 <= price <= v * scale, a scale above 2^20 or durations adding up to
+// 2^36 or more (the sums would not be exact in 64 bits) prove nothing: the
+// floor stays, neither settled nor cut short.
+// REQUIRES: CheckInstance(instance) is empty; no plan has less excess than
+// `floor`; some plan has the excess `upper`.
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
                                   std::int64_t floor, std::int64_t upper, std::int64_t work_budget);
 

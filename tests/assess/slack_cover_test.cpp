@@ -123,6 +123,7 @@ const RefusedCase kRefusedCases[] = {
     {"PriceAboveTheDuration", {31, 0, 0}, 1},
     {"TooFewPrices", {30, 20}, 1},
     {"ScaleZero", {0, 0, 0}, 0},
+    {"ScaleAboveTwoToTheTwenty", {0, 0, 0}, kScale * 2},
 };
 
 class RefusedPricesTest : public ::testing::TestWithParam<RefusedCase> {};
@@ -140,6 +141,19 @@ TEST_P(RefusedPricesTest, KeepTheFloor) {
 
 INSTANTIATE_TEST_SUITE_P(HandMade, RefusedPricesTest, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SlackCoverTest, GivesUpOnMoreBrigadesThanItRecursesFor) {
+  // Two tasks of 11 on 4097 brigades of 10: 2 units of excess, 1 each.
+  const Instance instance{std::vector<int>(4097, 10), {11, 11}};
+  const SlackCoverResult cover = CoverWithinSlack(instance, TaskPrices{1, {0}}, 0, 2, 0);
+  EXPECT_TRUE(cover.cut_short);
+  EXPECT_FALSE(cover.settled);
+  EXPECT_EQ(cover.excess, 0);
+  const Instance fewer{std::vector<int>(4096, 10), {11, 11}};
+  const SlackCoverResult settled = CoverWithinSlack(fewer, TaskPrices{1, {0}}, 0, 2, 0);
+  EXPECT_TRUE(settled.settled);
+  EXPECT_EQ(settled.excess, 2);
+}
 
 TEST(SlackCoverTest, EqualBrigadesAndRepeatedDurationsAndTasksOfNoDuration) {
   // Three brigades of 20 and four tasks of 15 with one of 0: one brigade
