@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "assess/linear_program.h"
+#include "assess/slack_cover.h"
 
 namespace brigades::assess {
 namespace {
@@ -358,6 +359,7 @@ struct Relaxation {
   std::int64_t work = 0;
   std::vector<int> rounded;  // a plan read from the last solution, when asked for
   std::int64_t rounded_excess = 0;
+  std::vector<std::int64_t> prices;  // those of the best bound (scaled); empty if none priced
 };
 
 // REQUIRES: `start` is a plan the charge allows (for kShortageWithinTime,
@@ -465,7 +467,34 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
     if (result.bound >= std::min(upper, ceiling) || !added) break;
   }
   if (round) result.rounded_excess = program.Round(instance, result.rounded);
+  result.prices = std::move(best_prices);
   return result;
+}
+
+// The share of the work the sets of small slack may take at most: their
+// search either closes the gap soon or, as measured, hardly at all.
+constexpr std::int64_t kCoverShare = 8;
+
+// Closes the gap between the prices' bound and the plan, when it is a few
+// units, by the sets of small slack under the prices (see slack_cover.h).
+void CoverBySlack(const Instance& instance, const TaskPrices& prices, std::int64_t work_budget,
+                  RelaxedExcess& result) {
+  const std::int64_t budget_left =
+      std::min(work_budget - result.work, std::max<std::int64_t>(1, work_budget / kCoverShare));
+  if (work_budget > 0 && budget_left <= 0) {
+    result.cut_short = true;
+    return;
+  }
+  SlackCoverResult cover = CoverWithinSlack(instance, prices, result.excess, result.upper,
+                                            work_budget > 0 ? budget_left : 0);
+  result.work += cover.work;
+  // Settled, more work could not raise the bound any further.
+  result.cut_short = !cover.settled;
+  result.excess = std::max(result.excess, cover.excess);
+  if (cover.settled && !cover.plan.empty()) {
+    result.upper = cover.excess;
+    result.plan = std::move(cover.plan);
+  }
 }
 
 }  // namespace
@@ -473,17 +502,22 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
 RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
   RelaxedExcess result;
   result.excess = floor;
+  result.by_prices = floor;
   result.plan.assign(instance.task_times.size(), -1);
   result.upper = PlaceRest(instance, result.plan);
   if (result.upper <= floor) return result;
   Relaxation relaxed =
       Relax(instance, Charge::kExcess, result.plan, floor, result.upper, work_budget, true);
   result.excess = relaxed.bound;
+  result.by_prices = relaxed.bound;
   result.cut_short = relaxed.cut_short;
   result.work = relaxed.work;
   if (!relaxed.rounded.empty() && relaxed.rounded_excess < result.upper) {
     result.upper = relaxed.rounded_excess;
     result.plan = std::move(relaxed.rounded);
+  }
+  if (result.excess < result.upper && !relaxed.prices.empty()) {
+    CoverBySlack(instance, TaskPrices{kPriceScale, std::move(relaxed.prices)}, work_budget, result);
   }
   return result;
 }

@@ -34,14 +34,17 @@ namespace brigades::assess {
 
 struct RelaxedExcess {
   std::int64_t excess = 0;  // no plan has less total excess
+  std::int64_t by_prices = 0;  // what the prices alone prove (at least the floor)
   // A plan of total excess `upper` (a task -> brigade list), found by
   // placing the longest tasks first where they add the least excess;
   // `excess == upper` proves it has the least excess.
   std::vector<int> plan;
   std::int64_t upper = 0;
-  bool cut_short = false;  // the work ran out before the prices settled
-  // Cells of the price tables filled, and for the linear program its pivots
-  // times its rows and columns.
+  // The work ran out before the prices settled, or before the sets of small
+  // slack under them closed the gap to `upper`.
+  bool cut_short = false;
+  // Cells of the price tables filled, for the linear program its pivots
+  // times its rows and columns, and the work of CoverWithinSlack.
   std::int64_t work = 0;
 };
 
@@ -55,6 +58,11 @@ inline constexpr std::int64_t kRelaxationWork = 20'000'000;
 // be cheapest, until no set lowers the program or the bound meets it. The
 // bound is then counted from those prices exactly, as above, so that a
 // rounding in the solver can only weaken it, never make it wrong.
+//
+// When the bound stays below the plan's excess, the work left goes to
+// CoverWithinSlack with the prices of the best bound: it raises the bound
+// unit by unit, up to the plan's excess, or finds a plan of less excess,
+// which then becomes `plan` with `excess == upper`.
 //
 // REQUIRES: CheckInstance(instance) is empty; no plan has less total excess
 // than `floor`. `work_budget` caps the work (0: no cap).

@@ -8,6 +8,7 @@
 //   tests/assess/assess-measure-hard [long] write DIR [count]
 //   tests/assess/assess-measure-hard least DIR [seconds]
 //   tests/assess/assess-measure-hard read DIR [seconds [threads [first [last]]]]
+//   tests/assess/assess-measure-hard bound DIR [work]
 // "long" takes the family of long tasks (MakeLongTaskInstance) instead of
 // the mixed one (MakeHardInstance).
 // "packing" runs only the search for the least excess, with a work budget;
@@ -19,6 +20,10 @@
 // "read" measures improve on the instances so written, in the order of
 // their numbers, without solving them again, and sets the excess of its
 // plan beside X* where that is known.
+// "bound" times ComputeLowerBound (with `work`, kBoundWork by default) on
+// the instances so written (solve_plan.txt is not needed), and beside it
+// what RelaxExcess alone proves from the excess the arguments count: by
+// its prices, and with the sets of small slack under them.
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "assess/excess_relaxation.h"
 #include "assess/improve.h"
 #include "assess/lower_bound.h"
 #include "assess/packing_search.h"
@@ -187,6 +193,36 @@ int SettleLeastExcess(const std::filesystem::path& dir, double seconds) {
   return 0;
 }
 
+int MeasureBound(const std::filesystem::path& dir, std::int64_t work) {
+  using namespace brigades;
+  std::printf(
+      "| # | N | M | arguments | prices | with sets | plan | relax cut | relax work | relax ms | "
+      "bound | reason | cut | bound ms |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  int number = 0;
+  for (const StoredCase& stored : ReadCases(dir)) {
+    const Instance& instance = stored.c.instance;
+    const assess::LowerBound cheap = assess::ComputeLowerBound(instance, 0);
+    Clock::time_point start = Clock::now();
+    const assess::RelaxedExcess relaxed = assess::RelaxExcess(instance, cheap.excess);
+    const double relax_ms = 1000 * SecondsSince(start);
+    start = Clock::now();
+    const assess::LowerBound bound = assess::ComputeLowerBound(instance, work);
+    const double bound_ms = 1000 * SecondsSince(start);
+    std::printf(
+        "| %d | %zu | %zu | %lld | %lld | %lld | %lld | %s | %lld | %.1f | %lld | %d | %s | %.1f "
+        "|\n",
+        ++number, instance.brigade_times.size(), instance.task_times.size(),
+        static_cast<long long>(cheap.excess), static_cast<long long>(relaxed.by_prices),
+        static_cast<long long>(relaxed.excess), static_cast<long long>(relaxed.upper),
+        relaxed.cut_short ? "yes" : "no", static_cast<long long>(relaxed.work), relax_ms,
+        static_cast<long long>(bound.excess), static_cast<int>(bound.reason),
+        bound.cut_short ? "yes" : "no", bound_ms);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 std::string KnownExcessText(const KnownExcess& known) {
   if (known.excess < 0) return "—";
   return (known.exact ? "" : ">= ") + std::to_string(known.excess);
@@ -207,6 +243,9 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 && std::string(argv[1]) == "least") {
     return SettleLeastExcess(argv[2], argc > 3 ? std::atof(argv[3]) : 60);
+  }
+  if (argc > 2 && std::string(argv[1]) == "bound") {
+    return MeasureBound(argv[2], argc > 3 ? std::atoll(argv[3]) : assess::kBoundWork);
   }
   if (argc > 1 && std::string(argv[1]) == "packing") {
     return MeasurePacking(argc > 2 ? std::atoi(argv[2]) : 30,

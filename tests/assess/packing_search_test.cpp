@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "assess/excess_relaxation.h"
 #include "assess/lower_bound.h"
+#include "assess/slack_cover.h"
 #include "enumeration.h"
 
 namespace brigades::assess {
@@ -34,6 +37,24 @@ Instance RandomInstance(std::uint64_t seed) {
   return instance;
 }
 
+// Prices of the distinct durations v (descending) between 0 and v: in whole
+// units for every other seed, else in millionths.
+TaskPrices RandomPrices(const Instance& instance, std::uint64_t seed) {
+  std::vector<int> values;
+  for (int duration : instance.task_times) {
+    if (duration > 0) values.push_back(duration);
+  }
+  std::sort(values.begin(), values.end(), std::greater<>());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  std::mt19937_64 draw(seed);
+  TaskPrices prices{seed % 2 == 0 ? 1 : 1'000'000, {}};
+  for (int v : values) {
+    const auto most = static_cast<std::uint64_t>(v * prices.scale);
+    prices.of_duration.push_back(static_cast<std::int64_t>(draw() % (most + 1)));
+  }
+  return prices;
+}
+
 // Batches of random instances, each checked against every plan there is.
 class RandomBatchTest : public ::testing::TestWithParam<int> {};
 
@@ -57,8 +78,30 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
     ASSERT_EQ(TotalExcess(instance, least.plan), optimum.least_excess);
 
     const RelaxedExcess priced = RelaxExcess(instance, cheap.excess, 0);
-    ASSERT_LE(priced.excess, optimum.least_excess);
+    ASSERT_LE(priced.by_prices, optimum.least_excess);
+    ASSERT_LE(priced.by_prices, priced.excess);
     ASSERT_EQ(TotalExcess(instance, priced.plan), priced.upper);
+    // Without a cap on the work the sets of small slack settle the excess.
+    ASSERT_FALSE(priced.cut_short);
+    ASSERT_EQ(priced.excess, optimum.least_excess);
+    ASSERT_EQ(priced.upper, optimum.least_excess);
+
+    // So do any prices, and cut short the search proves no more than holds.
+    const TaskPrices prices = RandomPrices(instance, seed);
+    const SlackCoverResult cover =
+        CoverWithinSlack(instance, prices, cheap.excess, TotalExcess(instance, least.plan) + 2, 0);
+    ASSERT_TRUE(cover.settled);
+    ASSERT_EQ(cover.excess, optimum.least_excess);
+    if (!cover.plan.empty()) {
+      ASSERT_EQ(TotalExcess(instance, cover.plan), optimum.least_excess);
+    }
+    const SlackCoverResult cut = CoverWithinSlack(instance, prices, cheap.excess, priced.upper + 1,
+                                                  1 + static_cast<std::int64_t>(seed % 300));
+    ASSERT_LE(cut.excess, optimum.least_excess);
+    ASSERT_NE(cut.settled, cut.cut_short);
+    if (cut.settled) {
+      ASSERT_EQ(cut.excess, optimum.least_excess);
+    }
 
     // A work too short for the search to settle the excess brings in the prices.
     const LowerBound short_work = ComputeLowerBound(instance, 3);
