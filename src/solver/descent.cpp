@@ -940,8 +940,16 @@ void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
     ++listing_;
   }
   const int begin = static_cast<int>(reaching_partners_.size());
+  const double least_x = lowest_price_swapped_[At(x)];
+  // The key bound rules out pairs of two brigades not over their time; it
+  // never rules out one over its time with a partner that its excess bound
+  // let through, so those go straight to the cache.
   VisitSwapPartners(x, reaches, [&](int y) {
-    if (reaches(SwapPairGain(x, y, reaches))) reaching_partners_.push_back(y);
+    if ((Over(x) || Over(y) ||
+         reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) &&
+        reaches(SwapPairGain(x, y, reaches))) {
+      reaching_partners_.push_back(y);
+    }
   });
   partners_of_[At(x)] = {listing_, begin, static_cast<int>(reaching_partners_.size())};
 }
