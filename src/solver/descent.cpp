@@ -795,8 +795,8 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
     int target = p_.BrigadeCount;
     const auto price = [&](int to) {
       if (to == from || to > target ||
-          !reaches(PairBound(from, to, kind.price_without,
-                             lowest_price_with_[Slot(to, kind.group)]))) {
+          !reaches(
+              PairBound(from, to, kind.price_without, lowest_price_with_[Slot(to, kind.group)]))) {
         return;
       }
       if (reaches(KindMoveGain(from, kind, to))) target = to;
@@ -945,8 +945,7 @@ void Descent::ListPartnersReaching(int brigade, const InReach& reaches) {
   // never rules out one over its time with a partner that its excess bound
   // let through, so those go straight to the cache.
   VisitSwapPartners(x, reaches, [&](int y) {
-    if ((Over(x) || Over(y) ||
-         reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) &&
+    if ((Over(x) || Over(y) || reaches(PairBound(x, y, least_x, lowest_price_swapped_[At(y)]))) &&
         reaches(SwapPairGain(x, y, reaches))) {
       reaching_partners_.push_back(y);
     }
