@@ -217,23 +217,20 @@ double Descent::KindMoveGain(int from, const DurationCount& kind, int to) const 
 }
 
 // The cache slot of the pair (first, second).
-Descent::RememberedGain& Descent::RememberedSlot(int first, int second) {
+std::size_t Descent::SlotOf(int first, int second) const {
   const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
   // Fibonacci hashing: the top bits of the product spread neighbouring pairs.
-  const std::uint64_t slot =
-      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
-  return remembered_[slot];
+  return remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
+}
+
+Descent::RememberedGain& Descent::RememberedSlot(int first, int second) {
+  return remembered_[SlotOf(first, second)];
 }
 
 // Asks for the cache line of the pair's slot ahead of its use: the walks of
 // swap partners read slots all over the cache, one pair after another.
 void Descent::PrefetchPair(int x, int y) const {
-  const int first = std::min(x, y);
-  const int second = std::max(x, y);
-  const std::uint64_t pair = static_cast<std::uint64_t>(first) * At(p_.BrigadeCount) + At(second);
-  const std::uint64_t slot =
-      remembered_shift_ >= 64 ? 0 : (pair * 0x9E3779B97F4A7C15u) >> remembered_shift_;
-  __builtin_prefetch(&remembered_[slot]);
+  __builtin_prefetch(&remembered_[SlotOf(std::min(x, y), std::max(x, y))]);
 }
 
 // price(first, second) as last computed for the two brigades, if neither

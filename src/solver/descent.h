@@ -100,6 +100,7 @@ class Descent {
   double MovePairGain(int from, int to) const;
   double KindMoveGain(int from, const DurationCount& kind, int to) const;
   struct RememberedGain;
+  std::size_t SlotOf(int first, int second) const;
   RememberedGain& RememberedSlot(int first, int second);
   void PrefetchPair(int x, int y) const;
   template <class Pricing>
@@ -234,6 +235,7 @@ class Descent {
     int end;
   };
   std::vector<PartnerList> partners_of_;
+  std::vector<int> reaching_partners_;
   // What the last search for a first swap found, for the next one to skip
   // what it need not see again (FirstSwapReaching): whether it may, the
   // first task of the swap, the least gain that reached, and the two
@@ -242,7 +244,6 @@ class Descent {
   int last_first_ = 0;
   double last_least_gain_ = 0;
   std::array<int, 2> last_changed_ = {0, 0};
-  std::vector<int> reaching_partners_;
   // The largest Penalty - ExcessCoef * excess among the brigades in over_,
   // found by each search for a first swap for RoomBound.
   std::int64_t over_slack_ = 0;
