@@ -516,8 +516,9 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
     result.upper = relaxed.rounded_excess;
     result.plan = std::move(relaxed.rounded);
   }
-  if (result.excess < result.upper && !relaxed.prices.empty()) {
-    CoverBySlack(instance, TaskPrices{kPriceScale, std::move(relaxed.prices)}, work_budget, result);
+  if (!relaxed.prices.empty()) result.prices = TaskPrices{kPriceScale, std::move(relaxed.prices)};
+  if (result.excess < result.upper && !result.prices.of_duration.empty()) {
+    CoverBySlack(instance, result.prices, work_budget, result);
   }
   return result;
 }

@@ -29,11 +29,12 @@
 
 #include "assess/lower_bound.h"
 #include "assess/plan_figures.h"
+#include "assess/slack_cover.h"
 
 namespace brigades::assess {
 
 struct RelaxedExcess {
-  std::int64_t excess = 0;  // no plan has less total excess
+  std::int64_t excess = 0;     // no plan has less total excess
   std::int64_t by_prices = 0;  // what the prices alone prove (at least the floor)
   // A plan of total excess `upper` (a task -> brigade list), found by
   // placing the longest tasks first where they add the least excess;
@@ -46,6 +47,9 @@ struct RelaxedExcess {
   // Cells of the price tables filled, for the linear program its pivots
   // times its rows and columns, and the work of CoverWithinSlack.
   std::int64_t work = 0;
+  // The prices of the best bound (none when the plan needed none), for a
+  // longer search of the sets of small slack than the budget allowed.
+  TaskPrices prices;
 };
 
 // The work one bound may take by default: a few hundred milliseconds at

@@ -13,6 +13,7 @@
 #include "assess/excess_relaxation.h"
 #include "assess/late_acceptance.h"
 #include "assess/packing_search.h"
+#include "assess/slack_cover.h"
 
 namespace brigades::assess {
 namespace {
@@ -52,7 +53,7 @@ int ThreadsOf(const ImproveOptions& options) {
 struct PartResult {
   std::vector<int> plan;  // a plan better than the round's start, if found
   std::int64_t penalty = 0;
-  bool complete = false;  // the branch and bound ran to its end
+  bool complete = false;           // the branch and bound ran to its end
   std::int64_t least_excess = -1;  // the search for the least excess: no plan has less
   bool excess_exact = false;
   bool excess_cut = false;
@@ -121,6 +122,51 @@ PartResult ProveByBranchAndBound(const Instance& instance, const State& state, W
     part.penalty = search.best_penalty();
   }
   part.work = watch.work();
+  return part;
+}
+
+// The sets of small slack take this many of their steps for one step of
+// the other parts: theirs are that much shorter, as measured on hard
+// instances, so that in a round they take about as long as the others.
+constexpr std::int64_t kCoverStepsPerStep = 32;
+
+// The prices under which the sets of small slack are searched: those the
+// bound reads from the relaxation of the least excess, read once, by the
+// first round that needs them.
+struct SlackPrices {
+  bool read = false;
+  TaskPrices prices;
+};
+
+// Where the prices prove nearly the plan's excess, a plan of less excess is
+// a choice among few sets per brigade (see slack_cover.h): each round
+// searches them again with its larger budget, from the excess proved so far.
+PartResult CoverBySlack(const Instance& instance, const State& state, Watch& watch,
+                        SlackPrices& slack) {
+  PartResult part;
+  if (!slack.read) {
+    const RelaxedExcess relaxed = RelaxExcess(instance, ComputeLowerBound(instance, 0).excess);
+    slack.prices = relaxed.prices;
+    slack.read = true;
+    part.work = relaxed.work / kCoverStepsPerStep;
+    if (relaxed.excess > state.bound.excess) {
+      part.least_excess = relaxed.excess;
+      part.excess_cut = true;
+    }
+  }
+  if (slack.prices.of_duration.empty() || watch.stopped()) return part;
+  const SlackCoverResult cover = CoverWithinSlack(
+      instance, slack.prices, std::max(state.bound.excess, part.least_excess), state.excess,
+      std::max<std::int64_t>(1, watch.WorkLeft() - part.work) * kCoverStepsPerStep,
+      [&watch] { return watch.CheckClock(); });
+  part.work += cover.work / kCoverStepsPerStep;
+  part.least_excess = cover.excess;
+  part.excess_exact = cover.settled;
+  part.excess_cut = !cover.settled;
+  if (cover.settled && !cover.plan.empty()) {
+    part.plan = cover.plan;
+    part.penalty = AssessPlan(instance, cover.plan).penalty;
+  }
   return part;
 }
 
@@ -245,16 +291,19 @@ void Adopt(const Instance& instance, State& state, const PartResult& part) {
   state.excess = ExcessOf(instance, state.plan);
 }
 
-// The parts of round `round`: the search for the least excess until that is
-// known, the branch and bound, the walk that goes on from round to round,
-// and repairs filling the other threads.
+// The parts of round `round`: the two searches for the least excess until
+// that is known, the branch and bound, the walk that goes on from round to
+// round, and repairs filling the other threads.
 std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int round, int threads,
                                std::int64_t budget, LateAcceptanceWalk& walk,
-                               std::vector<RepairChain>& chains) {
+                               std::vector<RepairChain>& chains, SlackPrices& slack) {
   std::vector<Part> parts;
   if (!state.least_excess_known) {
     parts.emplace_back([&instance, &state, budget](Watch& watch) {
       return SearchLeastExcess(instance, state, watch, budget);
+    });
+    parts.emplace_back([&instance, &state, &slack](Watch& watch) {
+      return CoverBySlack(instance, state, watch, slack);
     });
   }
   parts.emplace_back([&instance, &state, budget](Watch& watch) {
@@ -298,12 +347,14 @@ void Merge(const Instance& instance, State& state, const std::vector<PartResult>
 void LowerPenalty(const Instance& instance, State& state, int threads, Watch& watch) {
   LateAcceptanceWalk walk(instance, state.plan, kWalkSeed);
   std::vector<RepairChain> chains;
+  SlackPrices slack;
   for (int round = 0; !state.proven && !watch.stopped(); ++round) {
     std::int64_t budget = std::min(kLargestRoundWork, kFirstRoundWork << std::min(round, 20));
     const std::vector<Part> parts =
-        PartsOfRound(instance, state, round, threads, budget, walk, chains);
+        PartsOfRound(instance, state, round, threads, budget, walk, chains, slack);
     if (const std::int64_t left = watch.WorkLeft(); left > 0) {
-      budget = std::max<std::int64_t>(1, std::min(budget, left / static_cast<std::int64_t>(parts.size())));
+      budget = std::max<std::int64_t>(
+          1, std::min(budget, left / static_cast<std::int64_t>(parts.size())));
     }
     const std::vector<PartResult> results = RunParts(parts, threads, watch, budget);
     // A part cut short by the main watch may have found less than its

@@ -22,6 +22,41 @@ constexpr std::int64_t kLargestTotal = std::int64_t{1} << 36;
 constexpr std::int64_t kUnreachable = std::numeric_limits<std::int64_t>::min() / 4;
 constexpr std::int64_t kNoSet = std::numeric_limits<std::int64_t>::max() / 4;
 
+// The work of one call: the steps taken, the budget (0: none) and the
+// caller's question whether to stop, asked every kStepsBetweenQuestions
+// steps so that a long search can be cancelled.
+class WorkMeter {
+ public:
+  WorkMeter(std::int64_t budget, const std::function<bool()>& stop)
+      : budget_(budget), stop_(stop) {}
+
+  // Counts a step; false once the budget is spent or the caller said stop.
+  bool Step() {
+    ++work_;
+    if (budget_ > 0 && work_ > budget_) spent_ = true;
+    if (!spent_ && stop_ && work_ >= next_question_) {
+      next_question_ = work_ + kStepsBetweenQuestions;
+      spent_ = stop_();
+    }
+    return !spent_;
+  }
+  void Add(std::int64_t work) { work_ += work; }
+  bool Spent() {
+    if (budget_ > 0 && work_ >= budget_) spent_ = true;
+    return spent_;
+  }
+  std::int64_t work() const { return work_; }
+  std::int64_t budget() const { return budget_; }
+
+ private:
+  static constexpr std::int64_t kStepsBetweenQuestions = 1 << 14;
+  std::int64_t work_ = 0;
+  std::int64_t next_question_ = kStepsBetweenQuestions;
+  std::int64_t budget_;
+  const std::function<bool()>& stop_;
+  bool spent_ = false;
+};
+
 struct Tasks {
   std::vector<std::int64_t> values;  // distinct positive durations, descending
   std::vector<int> counts;
@@ -205,13 +240,8 @@ struct SlackSets {
 class SetEnumeration {
  public:
   SetEnumeration(const Tasks& tasks, const TaskPrices& prices, const CompletionTable& table,
-                 SlackSets& out, std::int64_t& work, std::int64_t work_budget)
-      : tasks_(tasks),
-        prices_(prices),
-        table_(table),
-        out_(out),
-        work_(work),
-        work_budget_(work_budget) {}
+                 SlackSets& out, WorkMeter& meter)
+      : tasks_(tasks), prices_(prices), table_(table), out_(out), meter_(meter) {}
 
   // False when the work or the memory ran out.
   bool List(std::size_t group, std::int64_t time, std::int64_t least, std::int64_t limit) {
@@ -225,7 +255,7 @@ class SetEnumeration {
 
  private:
   void Visit(std::size_t k, std::int64_t load, std::int64_t price) {
-    if (++work_ > work_budget_ && work_budget_ > 0) stopped_ = true;
+    if (!meter_.Step()) stopped_ = true;
     if (stopped_) return;
     if (k == tasks_.values.size()) {
       Emit(prices_.scale * std::max<std::int64_t>(0, load - time_) - price - least_);
@@ -255,8 +285,7 @@ class SetEnumeration {
   const TaskPrices& prices_;
   const CompletionTable& table_;
   SlackSets& out_;
-  std::int64_t& work_;
-  std::int64_t work_budget_;
+  WorkMeter& meter_;
   std::size_t group_ = 0;
   std::int64_t time_ = 0;
   std::int64_t least_ = 0;
@@ -279,10 +308,9 @@ enum class CoverOutcome { kFound, kNone, kOutOfWork };
 class CoverSearch {
  public:
   CoverSearch(const SlackSets& lists, const Tasks& tasks, const std::vector<Group>& groups,
-              std::int64_t limit, std::int64_t& work, std::int64_t work_budget)
+              std::int64_t limit, WorkMeter& meter)
       : lists_(lists),
-        work_(work),
-        work_budget_(work_budget),
+        meter_(meter),
         left_(limit),
         remaining_(tasks.counts.begin(), tasks.counts.end()),
         load_(lists.sets.size(), 0),
@@ -356,7 +384,7 @@ class CoverSearch {
       if (free_[g] == 0) continue;
       Choices group{g, sets.size(), 0};
       for (std::size_t id : of_group_[g]) {
-        ++work_;
+        meter_.Add(1);
         if (!banned_[id] && Fits(id)) sets.push_back(id);
       }
       group.end = sets.size();
@@ -406,7 +434,7 @@ class CoverSearch {
       }
       for (std::size_t i = group.first; i < group.within_end; ++i) {
         const SlackSets::Set& set = lists_.sets[sets[i]];
-        work_ += static_cast<std::int64_t>(set.size);
+        meter_.Add(static_cast<std::int64_t>(set.size));
         for (std::size_t j = 0; j < set.size; ++j) ++holding[lists_.items[set.first + j].first];
       }
     }
@@ -441,7 +469,7 @@ class CoverSearch {
   }
 
   bool Node() {
-    if (++work_ > work_budget_ && work_budget_ > 0) out_of_work_ = true;
+    if (!meter_.Step()) out_of_work_ = true;
     if (out_of_work_) return false;
     std::vector<std::size_t> sets;
     std::vector<Choices> choices;
@@ -467,8 +495,7 @@ class CoverSearch {
   }
 
   const SlackSets& lists_;
-  std::int64_t& work_;
-  std::int64_t work_budget_;
+  WorkMeter& meter_;
   std::int64_t left_;  // slack still allowed
   std::vector<int> remaining_;
   int tasks_left_ = 0;
@@ -503,18 +530,17 @@ std::vector<int> PlanOf(const Instance& instance, const Tasks& tasks,
 }
 
 // Lists the sets within `limit` of slack and searches them for a plan of
-// that much slack in all, which goes to result.plan. Counts the work in
-// result.work.
+// that much slack in all, which goes to result.plan.
 CoverOutcome CoverAtExcess(const Instance& instance, const Tasks& tasks,
                            const std::vector<Group>& groups, const TaskPrices& prices,
                            const CompletionTable& table, const std::vector<std::int64_t>& least,
-                           std::int64_t limit, std::int64_t work_budget, SlackCoverResult& result) {
+                           std::int64_t limit, WorkMeter& meter, SlackCoverResult& result) {
   SlackSets lists;
-  SetEnumeration enumeration(tasks, prices, table, lists, result.work, work_budget);
+  SetEnumeration enumeration(tasks, prices, table, lists, meter);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!enumeration.List(g, groups[g].time, least[g], limit)) return CoverOutcome::kOutOfWork;
   }
-  CoverSearch search(lists, tasks, groups, limit, result.work, work_budget);
+  CoverSearch search(lists, tasks, groups, limit, meter);
   const CoverOutcome outcome = search.Run();
   if (outcome == CoverOutcome::kFound) {
     result.plan = PlanOf(instance, tasks, groups, lists, search.chosen());
@@ -525,8 +551,8 @@ CoverOutcome CoverAtExcess(const Instance& instance, const Tasks& tasks,
 }  // namespace
 
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
-                                  std::int64_t floor, std::int64_t upper,
-                                  std::int64_t work_budget) {
+                                  std::int64_t floor, std::int64_t upper, std::int64_t work_budget,
+                                  const std::function<bool()>& stop) {
   SlackCoverResult result;
   result.excess = floor;
   const Tasks tasks = TasksOf(instance);
@@ -546,7 +572,8 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
     return result;
   }
   const CompletionTable table(tasks, prices, largest_time);
-  result.work = table.work();
+  WorkMeter meter(work_budget, stop);
+  meter.Add(table.work());
   std::vector<std::int64_t> least;  // m_b per group, scaled
   std::int64_t scaled = 0;          // L, scaled
   for (std::size_t k = 0; k < tasks.values.size(); ++k) {
@@ -559,22 +586,20 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
   for (std::int64_t target = std::max(floor, CeilDiv(scaled, prices.scale)); target < upper;
        ++target) {
     result.excess = target;
-    if (work_budget > 0 && result.work >= work_budget) {
+    if (meter.Spent()) {
       result.cut_short = true;
-      return result;
+      break;
     }
-    switch (CoverAtExcess(instance, tasks, groups, prices, table, least,
-                          prices.scale * target - scaled, work_budget, result)) {
-      case CoverOutcome::kFound:
-        result.settled = true;
-        return result;
-      case CoverOutcome::kOutOfWork:
-        result.cut_short = true;
-        return result;
-      case CoverOutcome::kNone:
-        break;
+    const CoverOutcome outcome = CoverAtExcess(instance, tasks, groups, prices, table, least,
+                                               prices.scale * target - scaled, meter, result);
+    if (outcome != CoverOutcome::kNone) {
+      result.settled = outcome == CoverOutcome::kFound;
+      result.cut_short = outcome == CoverOutcome::kOutOfWork;
+      break;
     }
   }
+  result.work = meter.work();
+  if (result.settled || result.cut_short) return result;
   result.excess = upper;
   result.settled = true;
   return result;

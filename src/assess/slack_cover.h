@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "assess/plan_figures.h"
@@ -61,7 +62,9 @@ inline constexpr std::int64_t kLargestSlackSets = std::int64_t{1} << 17;
 inline constexpr std::int64_t kLargestSlackItems = std::int64_t{1} << 20;
 
 // Raises `floor` towards `upper` as the argument above proves, within
-// `work_budget` (0: no cap). Reads the instance and the prices only.
+// `work_budget` (0: no cap), or until `stop` (when given) returns true:
+// it is asked every few thousand steps, and the result is then cut short.
+// Reads the instance and the prices only.
 // Prices that are not one per distinct positive duration v with
 // 0 <= price <= v * scale, a scale above 2^20 or durations adding up to
 // 2^36 or more (the sums would not be exact in 64 bits) prove nothing: the
@@ -69,6 +72,7 @@ inline constexpr std::int64_t kLargestSlackItems = std::int64_t{1} << 20;
 // REQUIRES: CheckInstance(instance) is empty; no plan has less excess than
 // `floor`; some plan has the excess `upper`.
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
-                                  std::int64_t floor, std::int64_t upper, std::int64_t work_budget);
+                                  std::int64_t floor, std::int64_t upper, std::int64_t work_budget,
+                                  const std::function<bool()>& stop = {});
 
 }  // namespace brigades::assess

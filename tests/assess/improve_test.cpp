@@ -246,11 +246,22 @@ TEST(HardInstanceTest, ReachesTheLeastExcessFromTheSolvesPlan) {
   EXPECT_LE(result.bound.value, result.penalty);
 }
 
+// The sets of small slack under the bound's prices settle the least excess
+// and the plan of it, which the other parts do not prove with this work.
+TEST(HardInstanceTest, ProvesTheLeastExcessBySetsOfSmallSlack) {
+  const HardStart hard = LongTasks27();
+  const ImproveResult result = Improve(hard.instance, hard.plan, WorkLimited(300000, 1));
+  EXPECT_EQ(result.stop, StopReason::kProved);
+  EXPECT_TRUE(result.proven_optimal);
+  EXPECT_EQ(TotalExcess(hard.instance, result.assign), 59);
+  EXPECT_EQ(result.bound.excess, 59);
+}
+
 class ThreadCountTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ThreadCountTest, TheSameWorkAndThreadsGiveTheSamePlanOnAHardInstance) {
   const HardStart hard = LongTasks27();
-  const ImproveOptions options = WorkLimited(300000, GetParam());
+  const ImproveOptions options = WorkLimited(100000, GetParam());
   const ImproveResult first = Improve(hard.instance, hard.plan, options);
   const ImproveResult second = Improve(hard.instance, hard.plan, options);
   EXPECT_EQ(first.stop, StopReason::kWorkLimit);

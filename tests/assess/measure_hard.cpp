@@ -24,6 +24,8 @@
 // the instances so written (solve_plan.txt is not needed), and beside it
 // what RelaxExcess alone proves from the excess the arguments count: by
 // its prices, and with the sets of small slack under them.
+// "cover" runs the sets of small slack under those prices alone, with
+// `work` of their own (100 million by default).
 
 #include <algorithm>
 #include <chrono>
@@ -61,7 +63,8 @@ double LoadPercent(const brigades::Instance& instance) {
 
 int MeasurePacking(int count, std::int64_t work, brigades::testing::HardFamily family) {
   using namespace brigades;
-  std::printf("| seed | N | M | load %% | cheap excess | least excess | exact | cut | work | s |\n");
+  std::printf(
+      "| seed | N | M | load %% | cheap excess | least excess | exact | cut | work | s |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const testing::HardCase& c : testing::HardCases(count, family)) {
     const assess::LowerBound cheap = assess::ComputeLowerBound(c.instance, 0);
@@ -223,6 +226,34 @@ int MeasureBound(const std::filesystem::path& dir, std::int64_t work) {
   return 0;
 }
 
+// "cover" runs the sets of small slack alone, under the prices of the
+// default bound's relaxation, with `work` of their own: how much work a
+// plan of the least excess takes where the bound's share does not find it.
+int MeasureCover(const std::filesystem::path& dir, std::int64_t work) {
+  using namespace brigades;
+  std::printf("| # | N | M | prices | plan | cover | settled | found | cut | work | ms |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  int number = 0;
+  for (const StoredCase& stored : ReadCases(dir)) {
+    const Instance& instance = stored.c.instance;
+    ++number;
+    const assess::LowerBound cheap = assess::ComputeLowerBound(instance, 0);
+    const assess::RelaxedExcess relaxed = assess::RelaxExcess(instance, cheap.excess);
+    if (relaxed.excess >= relaxed.upper || relaxed.prices.of_duration.empty()) continue;
+    const Clock::time_point start = Clock::now();
+    const assess::SlackCoverResult cover =
+        assess::CoverWithinSlack(instance, relaxed.prices, relaxed.by_prices, relaxed.upper, work);
+    std::printf("| %d | %zu | %zu | %lld | %lld | %lld | %s | %s | %s | %lld | %.1f |\n", number,
+                instance.brigade_times.size(), instance.task_times.size(),
+                static_cast<long long>(relaxed.by_prices), static_cast<long long>(relaxed.upper),
+                static_cast<long long>(cover.excess), cover.settled ? "yes" : "no",
+                cover.plan.empty() ? "no" : "yes", cover.cut_short ? "yes" : "no",
+                static_cast<long long>(cover.work), 1000 * SecondsSince(start));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 std::string KnownExcessText(const KnownExcess& known) {
   if (known.excess < 0) return "—";
   return (known.exact ? "" : ">= ") + std::to_string(known.excess);
@@ -246,6 +277,9 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 && std::string(argv[1]) == "bound") {
     return MeasureBound(argv[2], argc > 3 ? std::atoll(argv[3]) : assess::kBoundWork);
+  }
+  if (argc > 2 && std::string(argv[1]) == "cover") {
+    return MeasureCover(argv[2], argc > 3 ? std::atoll(argv[3]) : 100'000'000);
   }
   if (argc > 1 && std::string(argv[1]) == "packing") {
     return MeasurePacking(argc > 2 ? std::atoi(argv[2]) : 30,
@@ -276,14 +310,14 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     std::int64_t best = start_penalty;
     double best_at = 0;
-    const assess::ImproveResult result =
-        assess::Improve(c.instance, c.solve_plan, options, [&](const assess::ImproveStatus& status) {
-          if (status.best_penalty < best) {
-            best = status.best_penalty;
-            best_at = SecondsSince(start);
-          }
-          return true;
-        });
+    const assess::ImproveResult result = assess::Improve(c.instance, c.solve_plan, options,
+                                                         [&](const assess::ImproveStatus& status) {
+                                                           if (status.best_penalty < best) {
+                                                             best = status.best_penalty;
+                                                             best_at = SecondsSince(start);
+                                                           }
+                                                           return true;
+                                                         });
     const double seconds = SecondsSince(start);
     if (result.penalty < best) best_at = seconds;
     std::printf(

@@ -190,6 +190,33 @@ TEST(SlackCoverTest, ProvesTheLeastExcessOfLongTasksBeyondThePrices) {
   EXPECT_FALSE(bound.cut_short);
 }
 
+// The caller's stop ends the search as a spent budget does, keeping what
+// it proved; a caller that never stops changes nothing.
+TEST(SlackCoverTest, StopsWhenTheCallerSaysSo) {
+  const RelaxedExcess priced = RelaxExcess(kLongTasks, ComputeLowerBound(kLongTasks, 0).excess);
+  const SlackCoverResult whole = CoverWithinSlack(kLongTasks, priced.prices, 91, 94, 0);
+  ASSERT_TRUE(whole.settled);
+  ASSERT_EQ(whole.excess, 94);
+
+  int asked = 0;
+  const SlackCoverResult stopped = CoverWithinSlack(kLongTasks, priced.prices, 91, 94, 0, [&] {
+    ++asked;
+    return true;
+  });
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(stopped.cut_short);
+  EXPECT_FALSE(stopped.settled);
+  EXPECT_GE(stopped.excess, 91);
+  EXPECT_LT(stopped.excess, 94);
+  EXPECT_LT(stopped.work, whole.work);
+
+  const SlackCoverResult on =
+      CoverWithinSlack(kLongTasks, priced.prices, 91, 94, 0, [] { return false; });
+  EXPECT_TRUE(on.settled);
+  EXPECT_EQ(on.excess, 94);
+  EXPECT_EQ(on.work, whole.work);
+}
+
 TEST(SlackCoverTest, TooLittleWorkForTheSetsLeavesTheBoundCutShort) {
   const LowerBound bound = ComputeLowerBound(kLongTasks, 2000);
   EXPECT_TRUE(bound.cut_short);
