@@ -25,7 +25,8 @@
 // what RelaxExcess alone proves from the excess the arguments count: by
 // its prices, and with the sets of small slack under them.
 // "cover" runs the sets of small slack under those prices alone, with
-// `work` of their own (100 million by default).
+// `work` of their own (100 million by default), the prices read with
+// `relax work` (kRelaxationWork by default).
 
 #include <algorithm>
 #include <chrono>
@@ -229,7 +230,7 @@ int MeasureBound(const std::filesystem::path& dir, std::int64_t work) {
 // "cover" runs the sets of small slack alone, under the prices of the
 // default bound's relaxation, with `work` of their own: how much work a
 // plan of the least excess takes where the bound's share does not find it.
-int MeasureCover(const std::filesystem::path& dir, std::int64_t work) {
+int MeasureCover(const std::filesystem::path& dir, std::int64_t work, std::int64_t relax_work) {
   using namespace brigades;
   std::printf("| # | N | M | prices | plan | cover | settled | found | cut | work | ms |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
@@ -238,7 +239,7 @@ int MeasureCover(const std::filesystem::path& dir, std::int64_t work) {
     const Instance& instance = stored.c.instance;
     ++number;
     const assess::LowerBound cheap = assess::ComputeLowerBound(instance, 0);
-    const assess::RelaxedExcess relaxed = assess::RelaxExcess(instance, cheap.excess);
+    const assess::RelaxedExcess relaxed = assess::RelaxExcess(instance, cheap.excess, relax_work);
     if (relaxed.excess >= relaxed.upper || relaxed.prices.of_duration.empty()) continue;
     const Clock::time_point start = Clock::now();
     const assess::SlackCoverResult cover =
@@ -279,7 +280,8 @@ int main(int argc, char** argv) {
     return MeasureBound(argv[2], argc > 3 ? std::atoll(argv[3]) : assess::kBoundWork);
   }
   if (argc > 2 && std::string(argv[1]) == "cover") {
-    return MeasureCover(argv[2], argc > 3 ? std::atoll(argv[3]) : 100'000'000);
+    return MeasureCover(argv[2], argc > 3 ? std::atoll(argv[3]) : 100'000'000,
+                        argc > 4 ? std::atoll(argv[4]) : assess::kRelaxationWork);
   }
   if (argc > 1 && std::string(argv[1]) == "packing") {
     return MeasurePacking(argc > 2 ? std::atoi(argv[2]) : 30,
