@@ -132,10 +132,12 @@ constexpr std::int64_t kCoverStepsPerStep = 32;
 
 // The prices under which the sets of small slack are searched: those the
 // bound reads from the relaxation of the least excess, read once, by the
-// first round that needs them.
+// first round that needs them. The rounds take the two orders of the search
+// in turn, as each finds plans on instances where the other does not.
 struct SlackPrices {
   bool read = false;
   TaskPrices prices;
+  int searches = 0;
 };
 
 // Where the prices prove nearly the plan's excess, a plan of less excess is
@@ -158,7 +160,8 @@ PartResult CoverBySlack(const Instance& instance, const State& state, Watch& wat
   const SlackCoverResult cover = CoverWithinSlack(
       instance, slack.prices, std::max(state.bound.excess, part.least_excess), state.excess,
       std::max<std::int64_t>(1, watch.WorkLeft() - part.work) * kCoverStepsPerStep,
-      [&watch] { return watch.CheckClock(); });
+      [&watch] { return watch.CheckClock(); },
+      slack.searches++ % 2 == 0 ? CoverOrder::kFewestSets : CoverOrder::kDurations);
   part.work += cover.work / kCoverStepsPerStep;
   part.least_excess = cover.excess;
   part.excess_exact = cover.settled;

@@ -308,8 +308,9 @@ enum class CoverOutcome { kFound, kNone, kOutOfWork };
 class CoverSearch {
  public:
   CoverSearch(const SlackSets& lists, const Tasks& tasks, const std::vector<Group>& groups,
-              std::int64_t limit, WorkMeter& meter)
+              std::int64_t limit, CoverOrder order, WorkMeter& meter)
       : lists_(lists),
+        order_(order),
         meter_(meter),
         left_(limit),
         remaining_(tasks.counts.begin(), tasks.counts.end()),
@@ -438,7 +439,9 @@ class CoverSearch {
         for (std::size_t j = 0; j < set.size; ++j) ++holding[lists_.items[set.first + j].first];
       }
     }
-    // A duration before a group with as few sets, the longest first.
+    // A duration before a group with as few sets, the longest first; only
+    // durations in the order that wants them.
+    if (order_ == CoverOrder::kDurations) fewest = std::numeric_limits<std::size_t>::max();
     std::size_t best_duration = remaining_.size();
     for (std::size_t k = 0; k < remaining_.size(); ++k) {
       if (remaining_[k] == 0) continue;
@@ -495,6 +498,7 @@ class CoverSearch {
   }
 
   const SlackSets& lists_;
+  CoverOrder order_;
   WorkMeter& meter_;
   std::int64_t left_;  // slack still allowed
   std::vector<int> remaining_;
@@ -534,13 +538,14 @@ std::vector<int> PlanOf(const Instance& instance, const Tasks& tasks,
 CoverOutcome CoverAtExcess(const Instance& instance, const Tasks& tasks,
                            const std::vector<Group>& groups, const TaskPrices& prices,
                            const CompletionTable& table, const std::vector<std::int64_t>& least,
-                           std::int64_t limit, WorkMeter& meter, SlackCoverResult& result) {
+                           std::int64_t limit, CoverOrder order, WorkMeter& meter,
+                           SlackCoverResult& result) {
   SlackSets lists;
   SetEnumeration enumeration(tasks, prices, table, lists, meter);
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (!enumeration.List(g, groups[g].time, least[g], limit)) return CoverOutcome::kOutOfWork;
   }
-  CoverSearch search(lists, tasks, groups, limit, meter);
+  CoverSearch search(lists, tasks, groups, limit, order, meter);
   const CoverOutcome outcome = search.Run();
   if (outcome == CoverOutcome::kFound) {
     result.plan = PlanOf(instance, tasks, groups, lists, search.chosen());
@@ -552,7 +557,7 @@ CoverOutcome CoverAtExcess(const Instance& instance, const Tasks& tasks,
 
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
                                   std::int64_t floor, std::int64_t upper, std::int64_t work_budget,
-                                  const std::function<bool()>& stop) {
+                                  const std::function<bool()>& stop, CoverOrder order) {
   SlackCoverResult result;
   result.excess = floor;
   const Tasks tasks = TasksOf(instance);
@@ -590,8 +595,9 @@ SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& pr
       result.cut_short = true;
       break;
     }
-    const CoverOutcome outcome = CoverAtExcess(instance, tasks, groups, prices, table, least,
-                                               prices.scale * target - scaled, meter, result);
+    const CoverOutcome outcome =
+        CoverAtExcess(instance, tasks, groups, prices, table, least, prices.scale * target - scaled,
+                      order, meter, result);
     if (outcome != CoverOutcome::kNone) {
       result.settled = outcome == CoverOutcome::kFound;
       result.cut_short = outcome == CoverOutcome::kOutOfWork;

@@ -55,6 +55,17 @@ struct SlackCoverResult {
   std::int64_t work = 0;
 };
 
+// What the search branches on at each node. Both orders meet every choice,
+// so both settle the same excess; which of them finds a plan sooner, or
+// refutes a level sooner, differs from instance to instance.
+enum class CoverOrder {
+  // The copies of a duration or the brigades of a working time, whichever
+  // has the fewest sets to choose from.
+  kFewestSets,
+  // The copies of the duration held by the fewest sets.
+  kDurations,
+};
+
 // Limits on the sets of small slack kept at once: beyond them the search
 // gives up (cut short) rather than take more memory. It gives up as well on
 // more than 4096 brigades, as it recurses once per brigade.
@@ -73,6 +84,7 @@ inline constexpr std::int64_t kLargestSlackItems = std::int64_t{1} << 20;
 // `floor`; some plan has the excess `upper`.
 SlackCoverResult CoverWithinSlack(const Instance& instance, const TaskPrices& prices,
                                   std::int64_t floor, std::int64_t upper, std::int64_t work_budget,
-                                  const std::function<bool()>& stop = {});
+                                  const std::function<bool()>& stop = {},
+                                  CoverOrder order = CoverOrder::kFewestSets);
 
 }  // namespace brigades::assess

@@ -95,6 +95,14 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
     if (!cover.plan.empty()) {
       ASSERT_EQ(TotalExcess(instance, cover.plan), optimum.least_excess);
     }
+    const SlackCoverResult by_durations =
+        CoverWithinSlack(instance, prices, cheap.excess, TotalExcess(instance, least.plan) + 2, 0,
+                         {}, CoverOrder::kDurations);
+    ASSERT_TRUE(by_durations.settled);
+    ASSERT_EQ(by_durations.excess, optimum.least_excess);
+    if (!by_durations.plan.empty()) {
+      ASSERT_EQ(TotalExcess(instance, by_durations.plan), optimum.least_excess);
+    }
     const SlackCoverResult cut = CoverWithinSlack(instance, prices, cheap.excess, priced.upper + 1,
                                                   1 + static_cast<std::int64_t>(seed % 300));
     ASSERT_LE(cut.excess, optimum.least_excess);

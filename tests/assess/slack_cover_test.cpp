@@ -67,21 +67,25 @@ TEST_P(SlackCoverTest, SettlesTheLeastExcessWhereThePricesFallShort) {
 
 // The argument holds for any prices within 0 .. v: with none it is a plain
 // search over the plans, with all of them or a third (not whole units) the
-// slacks are counted in fractions of a unit.
+// slacks are counted in fractions of a unit. Either order of the search
+// settles it.
 TEST_P(SlackCoverTest, AnyPricesGiveTheLeastExcessAndAPlanOfIt) {
   const GapCase& c = GetParam();
   const std::vector<std::int64_t> values = DistinctDurations(c.instance);
   const std::int64_t upper = ExcessOfOneBrigade(c.instance);
-  for (const std::int64_t share_of_three : {0, 1, 3}) {
-    SCOPED_TRACE("prices of " + std::to_string(share_of_three) + "/3 of the durations");
-    TaskPrices prices{kScale, {}};
-    for (std::int64_t v : values) prices.of_duration.push_back(v * kScale * share_of_three / 3);
-    const SlackCoverResult cover = CoverWithinSlack(c.instance, prices, 0, upper, 0);
-    EXPECT_TRUE(cover.settled);
-    EXPECT_FALSE(cover.cut_short);
-    EXPECT_EQ(cover.excess, c.least_excess);
-    ASSERT_FALSE(cover.plan.empty());
-    EXPECT_EQ(TotalExcess(c.instance, cover.plan), c.least_excess);
+  for (const CoverOrder order : {CoverOrder::kFewestSets, CoverOrder::kDurations}) {
+    for (const std::int64_t share_of_three : {0, 1, 3}) {
+      SCOPED_TRACE("prices of " + std::to_string(share_of_three) + "/3 of the durations, " +
+                   (order == CoverOrder::kDurations ? "durations only" : "fewest sets"));
+      TaskPrices prices{kScale, {}};
+      for (std::int64_t v : values) prices.of_duration.push_back(v * kScale * share_of_three / 3);
+      const SlackCoverResult cover = CoverWithinSlack(c.instance, prices, 0, upper, 0, {}, order);
+      EXPECT_TRUE(cover.settled);
+      EXPECT_FALSE(cover.cut_short);
+      EXPECT_EQ(cover.excess, c.least_excess);
+      ASSERT_FALSE(cover.plan.empty());
+      EXPECT_EQ(TotalExcess(c.instance, cover.plan), c.least_excess);
+    }
   }
 }
 
