@@ -26,7 +26,8 @@
 // its prices, and with the sets of small slack under them.
 // "cover" runs the sets of small slack under those prices alone, with
 // `work` of their own (100 million by default), the prices read with
-// `relax work` (kRelaxationWork by default).
+// `relax work` (kRelaxationWork by default), in the order that branches on
+// the fewest sets or, given "durations" after them, on durations only.
 
 #include <algorithm>
 #include <chrono>
@@ -230,7 +231,8 @@ int MeasureBound(const std::filesystem::path& dir, std::int64_t work) {
 // "cover" runs the sets of small slack alone, under the prices of the
 // default bound's relaxation, with `work` of their own: how much work a
 // plan of the least excess takes where the bound's share does not find it.
-int MeasureCover(const std::filesystem::path& dir, std::int64_t work, std::int64_t relax_work) {
+int MeasureCover(const std::filesystem::path& dir, std::int64_t work, std::int64_t relax_work,
+                 brigades::assess::CoverOrder order) {
   using namespace brigades;
   std::printf("| # | N | M | prices | plan | cover | settled | found | cut | work | ms |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
@@ -242,8 +244,8 @@ int MeasureCover(const std::filesystem::path& dir, std::int64_t work, std::int64
     const assess::RelaxedExcess relaxed = assess::RelaxExcess(instance, cheap.excess, relax_work);
     if (relaxed.excess >= relaxed.upper || relaxed.prices.of_duration.empty()) continue;
     const Clock::time_point start = Clock::now();
-    const assess::SlackCoverResult cover =
-        assess::CoverWithinSlack(instance, relaxed.prices, relaxed.by_prices, relaxed.upper, work);
+    const assess::SlackCoverResult cover = assess::CoverWithinSlack(
+        instance, relaxed.prices, relaxed.by_prices, relaxed.upper, work, {}, order);
     std::printf("| %d | %zu | %zu | %lld | %lld | %lld | %s | %s | %s | %lld | %.1f |\n", number,
                 instance.brigade_times.size(), instance.task_times.size(),
                 static_cast<long long>(relaxed.by_prices), static_cast<long long>(relaxed.upper),
@@ -281,7 +283,10 @@ int main(int argc, char** argv) {
   }
   if (argc > 2 && std::string(argv[1]) == "cover") {
     return MeasureCover(argv[2], argc > 3 ? std::atoll(argv[3]) : 100'000'000,
-                        argc > 4 ? std::atoll(argv[4]) : assess::kRelaxationWork);
+                        argc > 4 ? std::atoll(argv[4]) : assess::kRelaxationWork,
+                        argc > 5 && std::string(argv[5]) == "durations"
+                            ? assess::CoverOrder::kDurations
+                            : assess::CoverOrder::kFewestSets);
   }
   if (argc > 1 && std::string(argv[1]) == "packing") {
     return MeasurePacking(argc > 2 ? std::atoi(argv[2]) : 30,
