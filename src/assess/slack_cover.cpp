@@ -46,7 +46,6 @@ class WorkMeter {
     return spent_;
   }
   std::int64_t work() const { return work_; }
-  std::int64_t budget() const { return budget_; }
 
  private:
   static constexpr std::int64_t kStepsBetweenQuestions = 1 << 14;
