@@ -3,14 +3,15 @@
 // proven optimal and when the best plan was found. Prints a Markdown table.
 //
 // Usage, from the build tree:
-//   tests/assess/assess-measure-hard [long] [count [seconds [threads [first [last]]]]]
-//   tests/assess/assess-measure-hard [long] packing [count [work]]
-//   tests/assess/assess-measure-hard [long] write DIR [count]
+//   tests/assess/assess-measure-hard [long|few] [count [seconds [threads [first [last]]]]]
+//   tests/assess/assess-measure-hard [long|few] packing [count [work]]
+//   tests/assess/assess-measure-hard [long|few] write DIR [count]
 //   tests/assess/assess-measure-hard least DIR [seconds]
 //   tests/assess/assess-measure-hard read DIR [seconds [threads [first [last]]]]
 //   tests/assess/assess-measure-hard bound DIR [work]
-// "long" takes the family of long tasks (MakeLongTaskInstance) instead of
-// the mixed one (MakeHardInstance).
+// "long" takes the family of long tasks (MakeLongTaskInstance), "few" that
+// of few tasks on even working times (MakeFewTaskInstance), instead of the
+// mixed one (MakeHardInstance).
 // "packing" runs only the search for the least excess, with a work budget;
 // "write" writes the instances as DIR/<#>-seed<S>/workers.txt and jobs.txt,
 // for brigades-cli, with the solve's plan in solve_plan.txt (a 0-based
@@ -267,8 +268,9 @@ std::string KnownExcessText(const KnownExcess& known) {
 int main(int argc, char** argv) {
   using namespace brigades;
   testing::HardFamily family = testing::HardFamily::kMixed;
-  if (argc > 1 && std::string(argv[1]) == "long") {
-    family = testing::HardFamily::kLongTasks;
+  if (argc > 1 && (std::string(argv[1]) == "long" || std::string(argv[1]) == "few")) {
+    family = std::string(argv[1]) == "long" ? testing::HardFamily::kLongTasks
+                                            : testing::HardFamily::kFewTasks;
     --argc;
     ++argv;
   }

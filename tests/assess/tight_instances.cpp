@@ -49,6 +49,24 @@ std::vector<int> SplitLoad(std::int64_t load, Draw& draw) {
   return durations;
 }
 
+// Nudges random durations by one unit, within [low, high], until their sum
+// is `target`. REQUIRES: sum is the sum of `durations`, and low * count <=
+// target <= high * count.
+void NudgeToTotal(std::vector<int>& durations, std::int64_t sum, std::int64_t target,
+                  std::int64_t low, std::int64_t high, Draw& draw) {
+  const auto last = static_cast<std::int64_t>(durations.size()) - 1;
+  while (sum != target) {
+    auto& duration = durations[static_cast<std::size_t>(draw.Between(0, last))];
+    if (sum < target && duration < high) {
+      ++duration;
+      ++sum;
+    } else if (sum > target && duration > low) {
+      --duration;
+      --sum;
+    }
+  }
+}
+
 }  // namespace
 
 TightInstance MakeTightInstance(std::uint64_t seed, int brigades, double share) {
@@ -106,17 +124,7 @@ Instance MakeHardInstance(std::uint64_t seed) {
     instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
     sum += instance.task_times.back();
   }
-  // Nudges random tasks by one unit, within the range, until the total is hit.
-  while (sum != target) {
-    auto& duration = instance.task_times[static_cast<std::size_t>(draw.Between(0, tasks - 1))];
-    if (sum < target && duration < high) {
-      ++duration;
-      ++sum;
-    } else if (sum > target && duration > low) {
-      --duration;
-      --sum;
-    }
-  }
+  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
   return instance;
 }
 
@@ -147,27 +155,54 @@ Instance MakeLongTaskInstance(std::uint64_t seed) {
     instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
     sum += instance.task_times.back();
   }
-  // Nudges random tasks by one unit, within the range, until the total is
-  // hit; the mean lies within the range, so the total can be.
-  while (sum != target) {
-    auto& duration = instance.task_times[static_cast<std::size_t>(draw.Between(0, tasks - 1))];
-    if (sum < target && duration < high) {
-      ++duration;
-      ++sum;
-    } else if (sum > target && duration > low) {
-      --duration;
-      --sum;
-    }
-  }
+  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
   return instance;
+}
+
+Instance MakeFewTaskInstance(std::uint64_t seed) {
+  Draw draw(seed * 0x94d049bb133111ebULL + 41);
+  const auto brigades = static_cast<int>(draw.Between(15, 200));
+  const double per_brigade = 1.0 + static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  const double share = 0.93 + 0.07 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  const std::int64_t spread = draw.Between(20, 80);  // % of the mean either way
+  Instance instance;
+  std::int64_t time_sum = 0;
+  std::int64_t longest_time = 0;
+  for (int b = 0; b < brigades; ++b) {
+    instance.brigade_times.push_back(static_cast<int>(draw.Between(200, 400)));
+    time_sum += instance.brigade_times.back();
+    longest_time = std::max<std::int64_t>(longest_time, instance.brigade_times.back());
+  }
+  const auto tasks = std::max(brigades, static_cast<int>(std::lround(brigades * per_brigade)));
+  const auto target = static_cast<std::int64_t>(std::floor(share * static_cast<double>(time_sum)));
+  const std::int64_t mean = target / tasks;
+  const std::int64_t low = std::max<std::int64_t>(1, mean * (100 - spread) / 100);
+  const std::int64_t high = std::min(longest_time, mean * (100 + spread) / 100);
+  std::int64_t sum = 0;
+  for (int t = 0; t < tasks; ++t) {
+    instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
+    sum += instance.task_times.back();
+  }
+  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
+  return instance;
+}
+
+Instance MakeFamilyInstance(HardFamily family, std::uint64_t seed) {
+  switch (family) {
+    case HardFamily::kMixed:
+      return MakeHardInstance(seed);
+    case HardFamily::kLongTasks:
+      return MakeLongTaskInstance(seed);
+    case HardFamily::kFewTasks:
+      return MakeFewTaskInstance(seed);
+  }
+  return {};
 }
 
 std::vector<HardCase> HardCases(int count, HardFamily family) {
   std::vector<HardCase> cases;
   for (std::uint64_t seed = 1; static_cast<int>(cases.size()) < count; ++seed) {
-    HardCase c{seed,
-               family == HardFamily::kMixed ? MakeHardInstance(seed) : MakeLongTaskInstance(seed),
-               {}};
+    HardCase c{seed, MakeFamilyInstance(family, seed), {}};
     c.solve_plan = SolveAsTheSolveDoes(c.instance).assign;
     if (c.solve_plan.empty()) continue;
     const std::int64_t penalty = assess::AssessPlan(c.instance, c.solve_plan).penalty;

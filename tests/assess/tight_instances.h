@@ -40,10 +40,17 @@ Instance MakeHardInstance(std::uint64_t seed);
 // together 93 .. 100 % of all working time.
 Instance MakeLongTaskInstance(std::uint64_t seed);
 
-// The two families of hard instances.
+// Hard tight instances of few tasks on even working times: 15 .. 200
+// brigades of 200 .. 400 units, 1 to 2 tasks per brigade on average,
+// durations spread by 20 .. 80 % of their mean either way but no longer than
+// the longest working time, together 93 .. 100 % of all working time.
+Instance MakeFewTaskInstance(std::uint64_t seed);
+
+// The families of hard instances.
 enum class HardFamily {
   kMixed,      // MakeHardInstance
   kLongTasks,  // MakeLongTaskInstance
+  kFewTasks,   // MakeFewTaskInstance
 };
 
 // The hard instances of a family, of seeds from 1 on, whose solve leaves a
