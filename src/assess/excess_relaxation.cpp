@@ -157,19 +157,45 @@ struct Group {
   std::int64_t band;  // LowerBandOf(time)
 };
 
-// What a brigade's set of tasks costs: its excess, or its shortage when the
-// set has to fit within the working time (the plans without excess).
-enum class Charge { kExcess, kShortageWithinTime };
+// What a brigade's set of tasks costs: its excess; its shortage when the
+// set has to fit within the working time (the plans without excess); or
+// its shortage among the plans of at most a given total excess, where the
+// excess of the sets is a row of the program of its own.
+enum class Charge { kExcess, kShortageWithinTime, kShortageAtExcess };
+
+// The charge, with the total excess allowed for kShortageAtExcess.
+struct Charging {
+  Charge charge = Charge::kExcess;
+  std::int64_t excess = 0;
+};
 
 // The largest load worth pricing: beyond it a set is either not allowed or,
-// for the excess, no cheaper than a smaller one (see the header).
+// for the excess, no cheaper than a smaller one (see the header; for the
+// shortage at an excess the prices are kept at most lambda * v, so the same
+// holds).
 std::int64_t LastLoad(Charge charge, const Group& group, std::int64_t longest) {
-  return charge == Charge::kExcess ? group.time + longest : group.time;
+  return charge == Charge::kShortageWithinTime ? group.time : group.time + longest;
 }
 
+std::int64_t ExcessAt(const Group& group, std::int64_t load) {
+  return std::max<std::int64_t>(0, load - group.time);
+}
+
+std::int64_t ShortageAt(const Group& group, std::int64_t load) {
+  return std::max<std::int64_t>(0, group.band - load);
+}
+
+// A set's cost in the program.
 std::int64_t CostAt(Charge charge, const Group& group, std::int64_t load) {
-  return charge == Charge::kExcess ? std::max<std::int64_t>(0, load - group.time)
-                                   : std::max<std::int64_t>(0, group.band - load);
+  return charge == Charge::kExcess ? ExcessAt(group, load) : ShortageAt(group, load);
+}
+
+// A set's cost under the prices, scaled: for the shortage at an excess,
+// with the excess priced at lambda (scaled) a unit.
+std::int64_t ScaledCostAt(Charge charge, const Group& group, std::int64_t load,
+                          std::int64_t lambda) {
+  const std::int64_t cost = kPriceScale * CostAt(charge, group, load);
+  return charge == Charge::kShortageAtExcess ? cost + lambda * ExcessAt(group, load) : cost;
 }
 
 // What one set of prices gives: the bound (scaled) and, per group of
@@ -181,21 +207,30 @@ struct Pricing {
   std::vector<std::vector<std::int64_t>> sets;
 };
 
-Pricing Price(Charge charge, const Durations& durations, const std::vector<Group>& groups,
-              std::int64_t top, std::int64_t longest, const std::vector<std::int64_t>& prices,
-              PriceTable& table) {
+// For kShortageAtExcess the prices end with lambda, the price of a unit of
+// excess (scaled): every plan of at most the excess allowed X has
+// S >= sum_v c_v u_v + sum_b min over P of (sh_b(P) + lambda ex_b(P) - u(P))
+//      - lambda X,
+// as its own excess is at most X and lambda >= 0.
+Pricing Price(const Charging& charging, const Durations& durations,
+              const std::vector<Group>& groups, std::int64_t top, std::int64_t longest,
+              const std::vector<std::int64_t>& prices, PriceTable& table) {
   table.Fill(prices);
+  const Charge charge = charging.charge;
+  const std::int64_t lambda =
+      charge == Charge::kShortageAtExcess ? prices[durations.values.size()] : 0;
   Pricing pricing;
   for (std::size_t k = 0; k < durations.values.size(); ++k) {
     pricing.scaled += prices[k] * durations.counts[k];
   }
+  pricing.scaled -= lambda * charging.excess;
   for (const Group& group : groups) {
-    std::int64_t least = kPriceScale * CostAt(charge, group, 0);  // the empty set
+    std::int64_t least = ScaledCostAt(charge, group, 0, lambda);  // the empty set
     std::int64_t least_load = 0;
     for (std::int64_t load = 1; load <= std::min(top, LastLoad(charge, group, longest)); ++load) {
       const std::int64_t price = table.Best(load);
       if (price == kUnreachable) continue;
-      const std::int64_t cost = kPriceScale * CostAt(charge, group, load) - price;
+      const std::int64_t cost = ScaledCostAt(charge, group, load, lambda) - price;
       if (cost < least) {
         least = cost;
         least_load = load;
@@ -221,14 +256,24 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 // they keep every price between 0 and the duration.
 class SetProgram {
  public:
-  SetProgram(Charge charge, const Durations& durations, const std::vector<Group>& groups)
-      : charge_(charge), durations_(durations), groups_(groups), program_(RightHandSides()) {
+  SetProgram(const Charging& charging, const Durations& durations, const std::vector<Group>& groups)
+      : charge_(charging.charge),
+        excess_(charging.excess),
+        durations_(durations),
+        groups_(groups),
+        program_(RightHandSides()) {
+    if (charge_ == Charge::kShortageAtExcess) {
+      // The excess row is an upper limit: its slack.
+      const std::vector<int> row{ExcessRow()};
+      program_.AddColumn(0.0, row, std::vector<double>{1.0});
+      return;
+    }
     for (std::size_t k = 0; k < durations.values.size(); ++k) {
       const std::vector<int> row{static_cast<int>(k)};
       program_.AddColumn(static_cast<double>(durations.values[k]), row, std::vector<double>{1.0});
       // An added task would lower a shortage for nothing: only the excess
       // has this column, which keeps its prices from going below 0.
-      if (charge == Charge::kExcess) program_.AddColumn(0.0, row, std::vector<double>{-1.0});
+      if (charge_ == Charge::kExcess) program_.AddColumn(0.0, row, std::vector<double>{-1.0});
     }
   }
 
@@ -251,6 +296,10 @@ class SetProgram {
     }
     rows.push_back(static_cast<int>(durations_.values.size() + group));
     coefs.push_back(1.0);
+    if (charge_ == Charge::kShortageAtExcess && ExcessAt(groups_[group], load) > 0) {
+      rows.push_back(ExcessRow());
+      coefs.push_back(static_cast<double>(ExcessAt(groups_[group], load)));
+    }
     program_.AddColumn(static_cast<double>(CostAt(charge_, groups_[group], load)), rows, coefs);
     return true;
   }
@@ -264,6 +313,9 @@ class SetProgram {
       load += set[k] * durations_.values[k];
       reduced -= static_cast<double>(set[k]) * duals[k];
     }
+    if (charge_ == Charge::kShortageAtExcess) {
+      reduced -= static_cast<double>(ExcessAt(groups_[group], load)) * duals[ExcessRow()];
+    }
     return reduced + static_cast<double>(CostAt(charge_, groups_[group], load));
   }
 
@@ -275,7 +327,9 @@ class SetProgram {
   std::int64_t Round(const Instance& instance, std::vector<int>& plan) const {
     const std::vector<double> values = program_.values();
     // The relaxing columns come first.
-    const std::size_t first = (charge_ == Charge::kExcess ? 2 : 1) * durations_.values.size();
+    const std::size_t first = charge_ == Charge::kExcess ? 2 * durations_.values.size()
+                              : charge_ == Charge::kShortageWithinTime ? durations_.values.size()
+                                                                       : 1;
     std::vector<std::size_t> order;
     for (std::size_t c = 0; c < sets_.size(); ++c) {
       if (first + c < values.size() && values[first + c] > 1e-6) order.push_back(c);
@@ -332,10 +386,16 @@ class SetProgram {
     std::vector<double> rhs;
     for (int count : durations_.counts) rhs.push_back(count);
     for (const Group& group : groups_) rhs.push_back(static_cast<double>(group.brigades));
+    if (charge_ == Charge::kShortageAtExcess) rhs.push_back(static_cast<double>(excess_));
     return rhs;
   }
 
+ public:
+  int ExcessRow() const { return static_cast<int>(durations_.values.size() + groups_.size()); }
+
+ private:
   Charge charge_;
+  std::int64_t excess_;
   const Durations& durations_;
   const std::vector<Group>& groups_;
   LinearProgram program_;
@@ -363,9 +423,11 @@ struct Relaxation {
 };
 
 // REQUIRES: `start` is a plan the charge allows (for kShortageWithinTime,
-// one without excess), costing `upper`; no plan costs less than `floor`.
-Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>& start,
+// one without excess; for kShortageAtExcess, one of at most that excess),
+// costing `upper`; no plan costs less than `floor`.
+Relaxation Relax(const Instance& instance, const Charging& charging, const std::vector<int>& start,
                  std::int64_t floor, std::int64_t upper, std::int64_t work_budget, bool round) {
+  const Charge charge = charging.charge;
   Relaxation result;
   result.bound = floor;
   const Durations durations = DurationsOf(instance);
@@ -389,9 +451,14 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
     return result;
   }
   PriceTable table(durations, top);
+  // The price of a unit of excess, kept so that lambda * (any excess), the
+  // prices of all tasks (at most lambda * v each) and those of the sets of
+  // all brigades stay below 2^60.
+  const std::int64_t largest_lambda =
+      (std::int64_t{1} << 60) / (durations.total + top + charging.excess + 1) / (brigades + 1);
 
   // Start from the sets of the plan given, which make the program feasible.
-  SetProgram program(charge, durations, groups);
+  SetProgram program(charging, durations, groups);
   std::vector<std::vector<std::int64_t>> sets(
       instance.brigade_times.size(), std::vector<std::int64_t>(durations.values.size(), 0));
   for (std::size_t task = 0; task < instance.task_times.size(); ++task) {
@@ -413,8 +480,20 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
   // themselves priced.
   std::vector<std::int64_t> best_prices;
   std::int64_t best_scaled = std::numeric_limits<std::int64_t>::min();
-  auto price = [&](const std::vector<std::int64_t>& prices) {
-    Pricing pricing = Price(charge, durations, groups, top, longest, prices, table);
+  auto price = [&](std::vector<std::int64_t> prices) {
+    if (charge == Charge::kShortageAtExcess) {
+      // Any lambda >= 0 gives a bound: raise it to u_v / v where the duals
+      // price a task above that, so that u_v <= lambda * v.
+      std::int64_t& lambda = prices.back();
+      for (std::size_t k = 0; k < durations.values.size(); ++k) {
+        lambda = std::max(lambda, CeilDiv(prices[k], durations.values[k]));
+      }
+      lambda = std::min(lambda, largest_lambda);
+      for (std::size_t k = 0; k < durations.values.size(); ++k) {
+        prices[k] = std::min(prices[k], lambda * durations.values[k]);
+      }
+    }
+    Pricing pricing = Price(charging, durations, groups, top, longest, prices, table);
     result.work += table.Cells();
     result.bound = std::max(result.bound, CeilDiv(pricing.scaled, kPriceScale));
     if (pricing.scaled > best_scaled) {
@@ -436,12 +515,24 @@ Relaxation Relax(const Instance& instance, Charge charge, const std::vector<int>
     }
     const std::vector<double> duals = program.duals();
     std::vector<std::int64_t> prices(durations.values.size());
+    std::int64_t lambda = 0;
+    if (charge == Charge::kShortageAtExcess) {
+      const double scaled = std::round(-duals[static_cast<std::size_t>(program.ExcessRow())] *
+                                       static_cast<double>(kPriceScale));
+      lambda =
+          static_cast<std::int64_t>(std::clamp(scaled, 0.0, static_cast<double>(largest_lambda)));
+    }
     for (std::size_t k = 0; k < prices.size(); ++k) {
       const double scaled = std::round(duals[k] * kPriceScale);
-      const double highest = static_cast<double>(durations.values[k] * kPriceScale);
-      const double lowest = charge == Charge::kExcess ? 0.0 : -highest;
+      const double shortage_most = static_cast<double>(durations.values[k] * kPriceScale);
+      const double highest =
+          charge == Charge::kShortageAtExcess
+              ? static_cast<double>(largest_lambda) * static_cast<double>(durations.values[k])
+              : shortage_most;
+      const double lowest = charge == Charge::kExcess ? 0.0 : -shortage_most;
       prices[k] = static_cast<std::int64_t>(std::clamp(scaled, lowest, highest));
     }
+    if (charge == Charge::kShortageAtExcess) prices.push_back(lambda);
     // The program's optimum bounds every set of prices: no need to go on
     // once the bound reaches its ceiling, or the plan.
     const auto ceiling = static_cast<std::int64_t>(std::ceil(program.objective() - 1e-6));
@@ -507,7 +598,7 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
   result.upper = PlaceRest(instance, result.plan);
   if (result.upper <= floor) return result;
   Relaxation relaxed =
-      Relax(instance, Charge::kExcess, result.plan, floor, result.upper, work_budget, true);
+      Relax(instance, {Charge::kExcess, 0}, result.plan, floor, result.upper, work_budget, true);
   result.excess = relaxed.bound;
   result.by_prices = relaxed.bound;
   result.cut_short = relaxed.cut_short;
@@ -532,7 +623,24 @@ RelaxedShortage RelaxShortage(const Instance& instance, const std::vector<int>& 
   result.shortage = floor;
   if (shortage <= floor) return result;
   const Relaxation relaxed =
-      Relax(instance, Charge::kShortageWithinTime, plan, floor, shortage, work_budget, false);
+      Relax(instance, {Charge::kShortageWithinTime, 0}, plan, floor, shortage, work_budget, false);
+  result.shortage = relaxed.bound;
+  result.cut_short = relaxed.cut_short;
+  result.work = relaxed.work;
+  return result;
+}
+
+RelaxedShortage RelaxShortageAtExcess(const Instance& instance, const std::vector<int>& plan,
+                                      std::int64_t excess, std::int64_t floor,
+                                      std::int64_t work_budget) {
+  const PlanFigures figures = AssessPlan(instance, plan);
+  std::int64_t shortage = 0;
+  for (const BrigadeFigures& brigade : figures.brigades) shortage += brigade.shortage;
+  RelaxedShortage result;
+  result.shortage = floor;
+  if (shortage <= floor) return result;
+  const Relaxation relaxed = Relax(instance, {Charge::kShortageAtExcess, excess}, plan, floor,
+                                   shortage, work_budget, false);
   result.shortage = relaxed.bound;
   result.cut_short = relaxed.cut_short;
   result.work = relaxed.work;

@@ -91,4 +91,21 @@ struct RelaxedShortage {
 RelaxedShortage RelaxShortage(const Instance& instance, const std::vector<int>& plan,
                               std::int64_t floor, std::int64_t work_budget = kRelaxationWork);
 
+// And the plans of at most `excess` units of excess in all: with the excess
+// priced at lambda >= 0 a unit and u_v <= lambda * v, every such plan has
+// S >= sum_v c_v u_v + sum_b min over P of (sh_b(P) + lambda ex_b(P) - u(P))
+//      - lambda * excess,
+// its own excess being at most `excess`; the minimum needs loads up to W_b
+// + the longest duration only, as for the excess alone. Where `excess` is
+// the least excess of all plans, every plan has at least E * excess plus
+// this shortage as its penalty. The prices are the duals of the program of
+// RelaxExcess with the shortage as the cost of a set and a row that keeps
+// the excess of the sets within `excess`.
+// REQUIRES: CheckInstance(instance) is empty; `plan` is a plan of the
+// instance with at most `excess` units of excess; no such plan has less
+// shortage than `floor`. `work_budget` caps the work (0: no cap).
+RelaxedShortage RelaxShortageAtExcess(const Instance& instance, const std::vector<int>& plan,
+                                      std::int64_t excess, std::int64_t floor,
+                                      std::int64_t work_budget = kRelaxationWork);
+
 }  // namespace brigades::assess

@@ -68,16 +68,16 @@ struct State {
   LowerBound bound;
   bool least_excess_known = false;
   bool proven = false;
-  // The penalty of the last plan without excess whose least shortage the
-  // bound has counted (-1: none yet).
+  // The penalty of the last plan of the least excess whose least shortage
+  // the bound has counted (-1: none yet).
   std::int64_t shortage_counted_at = -1;
 };
 
-// A best plan without excess above the bound: the bound may rise to the
-// least shortage of all plans without excess. Once per such plan, as it
-// takes a linear program of its own.
+// A best plan of the least excess (none, or as much as the bound counts)
+// above the bound: the bound may rise to the least shortage of all plans of
+// that excess. Once per such plan, as it takes a linear program of its own.
 void CountShortage(const Instance& instance, State& state) {
-  if (state.excess > 0 || state.penalty <= state.bound.value ||
+  if (state.excess > state.bound.excess || state.penalty <= state.bound.value ||
       state.shortage_counted_at == state.penalty) {
     return;
   }

@@ -49,7 +49,7 @@ struct ImproveResult {
   std::int64_t penalty = 0;
   double dispersion = 0;
   // ComputeLowerBound of the instance, raised by what the search proved on
-  // the least excess of all plans.
+  // the least excess of all plans and on the shortage at that excess.
   LowerBound bound;
   bool proven_optimal = false;
   StopReason stop = StopReason::kProved;

@@ -311,11 +311,22 @@ LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget)
 // excess costs at least E, more than any shortage.
 LowerBound BoundWithPlan(const Instance& instance, const LowerBound& bound,
                          const std::vector<int>& plan, std::int64_t work_budget) {
-  if (work_budget <= 0 || bound.excess > 0) return bound;
+  if (work_budget <= 0) return bound;
   const PlanFigures figures = AssessPlan(instance, plan);
   if (figures.penalty <= bound.value) return bound;
-  for (const BrigadeFigures& brigade : figures.brigades) {
-    if (brigade.excess > 0) return bound;
+  std::int64_t excess = 0;
+  for (const BrigadeFigures& brigade : figures.brigades) excess += brigade.excess;
+  if (excess > bound.excess) return bound;
+  if (excess > 0) {
+    // The least excess is known: the shortage the plans of that excess have.
+    const std::int64_t at_excess = ExcessCoefOf(instance) * excess;
+    const RelaxedShortage relaxed = RelaxShortageAtExcess(
+        instance, plan, excess, std::max<std::int64_t>(0, bound.value - at_excess), work_budget);
+    if (at_excess + relaxed.shortage <= bound.value) return bound;
+    LowerBound raised = bound;
+    raised.value = at_excess + relaxed.shortage;
+    raised.reason = BoundReason::kShortageAtExcess;
+    return raised;
   }
   const RelaxedShortage relaxed = RelaxShortage(instance, plan, bound.value, work_budget);
   if (relaxed.shortage <= bound.value) return bound;

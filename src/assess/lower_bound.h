@@ -18,16 +18,17 @@ namespace brigades::assess {
 
 // The argument that gives a bound's value.
 enum class BoundReason {
-  kNothing,         // no argument forces a penalty: the bound is 0
-  kTotalShortage,   // the durations together cannot fill every lower band
-  kReachableLoads,  // some brigades cannot reach their lower band without excess
-  kTotalExcess,     // the durations together exceed all working time
-  kOversizedTasks,  // tasks longer than the largest working time
-  kTaskCount,       // too many tasks for the brigades to hold without excess
-  kNoPacking,       // the largest loads within the working times fall short of the tasks
-  kPackingSearch,   // a search for a packing proved that every plan has this much excess
-  kPackingRelaxation,  // prices of the tasks prove that every plan has this much excess
+  kNothing,             // no argument forces a penalty: the bound is 0
+  kTotalShortage,       // the durations together cannot fill every lower band
+  kReachableLoads,      // some brigades cannot reach their lower band without excess
+  kTotalExcess,         // the durations together exceed all working time
+  kOversizedTasks,      // tasks longer than the largest working time
+  kTaskCount,           // too many tasks for the brigades to hold without excess
+  kNoPacking,           // the largest loads within the working times fall short of the tasks
+  kPackingSearch,       // a search for a packing proved that every plan has this much excess
+  kPackingRelaxation,   // prices of the tasks prove that every plan has this much excess
   kShortageRelaxation,  // prices of the tasks prove this much shortage without excess
+  kShortageAtExcess,    // and this much shortage at the least excess, which `excess` is
 };
 
 struct LowerBound {
@@ -60,8 +61,11 @@ LowerBound BoundAtExcess(const Instance& instance, const LowerBound& bound, std:
 
 // `bound` raised, when `plan` has no excess and costs more than the bound,
 // by the shortage that every plan without excess has (RelaxShortage, within
-// `work_budget` of its work; not when 0). REQUIRES: CheckInstance(instance)
-// and CheckPlan(instance, plan) are empty; `bound` holds for the instance.
+// `work_budget` of its work; not when 0); when `plan` has the least excess
+// the bound counts (`bound.excess`, above 0), by the shortage that every
+// plan of that excess has (RelaxShortageAtExcess).
+// REQUIRES: CheckInstance(instance) and CheckPlan(instance, plan) are
+// empty; `bound` holds for the instance.
 LowerBound BoundWithPlan(const Instance& instance, const LowerBound& bound,
                          const std::vector<int>& plan, std::int64_t work_budget);
 

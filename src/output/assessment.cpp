@@ -59,6 +59,7 @@ std::string ReasonText(assess::BoundReason reason) {
       return "задания не разложить по бригадам так, чтобы ни одна не была перегружена";
     case assess::BoundReason::kPackingSearch:
     case assess::BoundReason::kPackingRelaxation:
+    case assess::BoundReason::kShortageAtExcess:
       break;
   }
   return "";
@@ -69,11 +70,15 @@ std::string BoundText(const assess::LowerBound& bound) {
   std::string reason = ReasonText(bound.reason);
   if (bound.reason == assess::BoundReason::kPackingSearch ||
       bound.reason == assess::BoundReason::kPackingRelaxation ||
+      bound.reason == assess::BoundReason::kShortageAtExcess ||
       (bound.reason == assess::BoundReason::kNoPacking && bound.excess > 1)) {
     // "не менее 1 единицы", "не менее 21 единицы", "не менее 30 единиц".
     const bool one = bound.excess % 10 == 1 && bound.excess % 100 != 11;
     reason = "задания нельзя разместить без переработки: не менее " + IntToStr(bound.excess) +
              (one ? " единицы" : " единиц");
+    if (bound.reason == assess::BoundReason::kShortageAtExcess) {
+      reason += ", и при такой переработке не набрать 80 % времени некоторых бригад";
+    }
   }
   if (bound.cut_short) {
     reason += std::string(reason.empty() ? "" : "; ") +

@@ -34,6 +34,8 @@ const char* ReasonName(assess::BoundReason reason) {
       return "packing_relaxation";
     case assess::BoundReason::kShortageRelaxation:
       return "shortage_relaxation";
+    case assess::BoundReason::kShortageAtExcess:
+      return "shortage_at_excess";
   }
   return "unknown";
 }

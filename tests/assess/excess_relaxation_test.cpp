@@ -97,5 +97,48 @@ TEST_P(PricedShortageTest, RaisesTheBoundToTheLeastShortageGivenAPlanWithoutExce
 INSTANTIATE_TEST_SUITE_P(HandMade, PricedShortageTest, ::testing::ValuesIn(kShortageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ShortageAtExcessCase {
+  const char* name;
+  Instance instance;
+  std::int64_t by_arguments;   // ComputeLowerBound, of the least excess
+  std::int64_t least_excess;   // by enumeration
+  std::int64_t least_penalty;  // by enumeration
+};
+
+// The least excess is forced, and every plan of it leaves some brigade
+// below 80 % of its time by more than the bound of the excess counts.
+const ShortageAtExcessCase kShortageAtExcessCases[] = {
+    {"ThreeBrigadesFourUnits", {{25, 26, 30}, {13, 34, 18}}, 324, 4, 333},
+    {"FourBrigadesTwoUnits", {{39, 40, 23, 19}, {9, 35, 32, 25}}, 242, 2, 248},
+    {"ThreeBrigadesOneUnit", {{30, 38, 14}, {6, 17, 22, 29}}, 82, 1, 87},
+};
+
+class PricedShortageAtExcessTest : public ::testing::TestWithParam<ShortageAtExcessCase> {};
+
+TEST_P(PricedShortageAtExcessTest, RaisesTheBoundToTheLeastPenaltyGivenAPlanOfTheLeastExcess) {
+  const ShortageAtExcessCase& c = GetParam();
+  const testing::EnumeratedOptimum optimum = testing::OptimumByEnumeration(c.instance);
+  ASSERT_EQ(optimum.least_excess, c.least_excess);
+  ASSERT_EQ(optimum.lowest_penalty, c.least_penalty);
+  const LowerBound bound = ComputeLowerBound(c.instance);
+  ASSERT_EQ(bound.value, c.by_arguments);
+  ASSERT_EQ(bound.excess, c.least_excess);
+  const LeastExcessResult least = LeastExcess(c.instance, bound.excess, 0, {});
+  ASSERT_TRUE(least.exact);
+
+  const LowerBound raised = BoundWithPlan(c.instance, bound, least.plan, kRelaxationWork);
+  EXPECT_EQ(raised.value, c.least_penalty);
+  EXPECT_EQ(raised.reason, BoundReason::kShortageAtExcess);
+  EXPECT_EQ(raised.excess, c.least_excess);
+  // A plan of more excess tells nothing of the shortage at the least.
+  std::vector<int> all_on_one(c.instance.task_times.size(), 0);
+  EXPECT_EQ(BoundWithPlan(c.instance, bound, all_on_one, kRelaxationWork).value, c.by_arguments);
+  EXPECT_EQ(BoundWithPlan(c.instance, bound, least.plan, 0).value, c.by_arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, PricedShortageAtExcessTest,
+                         ::testing::ValuesIn(kShortageAtExcessCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace brigades::assess

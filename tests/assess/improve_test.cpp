@@ -147,16 +147,11 @@ TEST(ImproveTest, CancelledAtOnceKeepsTheStart) {
   EXPECT_EQ(allowed_ms, 60000);
 }
 
-// 40 brigades of 101 .. 140 units and 41 tasks of 81 .. 100: a brigade can
-// take one task without excess, so one takes two. The bound sees that
-// excess but not the least shortage that comes with it, and proving that
-// takes the branch and bound far longer than these tests wait.
-Instance OneTaskTooMany() {
-  Instance instance;
-  for (int b = 0; b < 40; ++b) instance.brigade_times.push_back(101 + b);
-  for (int t = 0; t < 41; ++t) instance.task_times.push_back(81 + (t * 7) % 20);
-  return instance;
-}
+// 116 brigades and 157 long tasks at 98.8 % load: the plans found have a
+// few units of excess, and neither the bound nor the search settles within
+// half a minute whether a plan without excess exists, far longer than these
+// tests wait.
+Instance UnsettledExcess() { return testing::MakeLongTaskInstance(81); }
 
 std::vector<int> OnePerBrigade(const Instance& instance) {
   std::vector<int> plan;
@@ -167,7 +162,7 @@ std::vector<int> OnePerBrigade(const Instance& instance) {
 }
 
 TEST(ImproveTest, CancelledLaterKeepsTheBestPlanSoFar) {
-  const Instance instance = OneTaskTooMany();
+  const Instance instance = UnsettledExcess();
   const std::vector<int> start = OnePerBrigade(instance);
   int calls = 0;
   const ImproveResult result =
@@ -177,11 +172,11 @@ TEST(ImproveTest, CancelledLaterKeepsTheBestPlanSoFar) {
   EXPECT_FALSE(result.proven_optimal);
   EXPECT_LE(result.penalty, AssessPlan(instance, start).penalty);
   EXPECT_EQ(result.penalty, AssessPlan(instance, result.assign).penalty);
-  EXPECT_GE(result.penalty, ExcessCoefOf(instance));
+  EXPECT_GT(result.penalty, result.bound.value);
 }
 
 TEST(ImproveTest, TimeLimitEndsASearchThatCannotProveItsPlan) {
-  const Instance instance = OneTaskTooMany();
+  const Instance instance = UnsettledExcess();
   ImproveOptions options;
   options.time_limit_seconds = 0.2;
   const ImproveResult result = Improve(instance, OnePerBrigade(instance), options);

@@ -122,6 +122,11 @@ TEST_P(RandomBatchTest, TheLeastExcessAndTheBoundHoldAgainstEnumeration) {
     ASSERT_LE(with_plan.value, optimum.lowest_penalty);
     ASSERT_EQ(bound.excess, optimum.least_excess);
     ASSERT_GE(bound.value, ExcessCoefOf(instance) * optimum.least_excess);
+    // The shortage every plan of the least excess has.
+    const std::int64_t at_least_excess = ExcessCoefOf(instance) * optimum.least_excess;
+    const RelaxedShortage at_excess =
+        RelaxShortageAtExcess(instance, least.plan, optimum.least_excess, 0, 0);
+    ASSERT_LE(at_least_excess + at_excess.shortage, optimum.lowest_penalty);
   }
 }
 

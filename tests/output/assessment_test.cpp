@@ -146,7 +146,8 @@ Plan ImproveFrom(const TProblem& p, const std::vector<int>& start,
   return ImprovePlan(InstanceOf(p), PlanOf(InstanceOf(p), start), options, progress);
 }
 
-// Every plan overloads a brigade; the search proves 2020 the least penalty.
+// Every plan overloads a brigade; the bound of the shortage at the least
+// excess proves 2020 the least penalty.
 TEST(ImprovePlanTest, FindsTheBestPlanAndMarksTheChangedBrigades) {
   const TProblem p = Solved({100, 100}, {60, 60, 50}, {0, 0, 0});
   const Plan improved = ImproveFrom(p, p.BestAssign);
@@ -155,7 +156,7 @@ TEST(ImprovePlanTest, FindsTheBestPlanAndMarksTheChangedBrigades) {
   EXPECT_EQ(improved.penalty, 2020);
   EXPECT_EQ(improved.changed_brigades, (std::vector<int>{0, 1}));
   const Assessment a = DescribePlan(improved, ",");
-  EXPECT_EQ(a.verdict_text, "Решение оптимально: перебор доказал, что меньшего штрафа не бывает");
+  EXPECT_EQ(a.verdict_text, "Решение оптимально");
   EXPECT_EQ(a.table[0].back(), "Изменена");
   EXPECT_EQ(a.table[1].back(), "да");
   EXPECT_EQ(a.outcome_text,

@@ -103,9 +103,10 @@ class AssessmentPageTest : public FormFixture {
   }
 };
 
-// Two brigades of 100 and three tasks: two of them overload a brigade.
-const char kOverloadWorkers[] = "2\n100 100\n";
-const char kOverloadJobs[] = "3\n60 60 50\n";
+// Three brigades of 80 and tasks of 85 and 90: every plan has 15 units of
+// excess and a shortage of 14, which the bound counts only in part.
+const char kOverloadWorkers[] = "3\n80 80 80\n";
+const char kOverloadJobs[] = "3\n85 90 50\n";
 // Every plan within the working times has penalty 30; the solve finds one,
 // the exact search the one whose relative loads lie closest.
 const char kShortWorkers[] = "2\n100 150\n";
@@ -126,12 +127,14 @@ TEST_F(AssessmentPageTest, ShowsTheAssessmentOfTheSolvesPlan) {
   std::vector<std::string> header = kHeader;
   header.emplace_back();
   EXPECT_EQ(PageRows(), (Rows{header,
-                              {"1", "100", "60", Tenths("60", "0"), "20", "0", "20", ""},
-                              {"2", "100", "110", Tenths("110", "0"), "0", "10", "2000", ""}}));
+                              {"1", "80", "50", Tenths("62", "5"), "14", "0", "14", ""},
+                              {"2", "80", "85", Tenths("106", "3"), "0", "5", "1200", ""},
+                              {"3", "80", "90", Tenths("112", "5"), "0", "10", "2400", ""}}));
   EXPECT_EQ(PageText(),
-            "Штраф решения (сумма штрафов бригад) = 2020. Дисперсия = " + Tenths("0", "0625") +
-                "\nНижняя оценка штрафа = 2000: заданий слишком много, чтобы "
-                "разместить их без перегрузки.\nРазрыв до нижней оценки: 20");
+            "Штраф решения (сумма штрафов бригад) = 3614. Дисперсия = " +
+                Tenths("0", "0494791666666667") + "\nНижняя оценка штрафа = 3610: задания нельзя разместить без переработки: не "
+                "менее 15 единиц, и при такой переработке не набрать 80 % времени некоторых "
+                "бригад.\nРазрыв до нижней оценки: 4");
   EXPECT_TRUE(ImproveEnabled());
 }
 
@@ -142,7 +145,7 @@ TEST_F(AssessmentPageTest, ImproveProvesTheBestPlanAndAsksNothing) {
   Click("TabSheet4", "Button4");
   ASSERT_EQ(answerer_.boxes.size(), 1u);  // the solve's summary only
   EXPECT_EQ(PageRows()[1],
-            (std::vector<std::string>{"1", "100", "60", Tenths("60", "0"), "20", "0", "20", ""}));
+            (std::vector<std::string>{"1", "80", "50", Tenths("62", "5"), "14", "0", "14", ""}));
   EXPECT_EQ(PageRows()[0].back(), "Изменена");
   EXPECT_NE(PageText().find("\nРешение оптимально: перебор доказал, что меньшего штрафа не "
                             "бывает\nЛучшего решения не найдено."),
