@@ -19,7 +19,9 @@ constexpr char kWipeLine[] = "\r\x1b[K";
 // "0:07", "12:30", "1:02:03".
 std::string MinutesAndSeconds(std::int64_t seconds) {
   const auto two_digits = [](std::int64_t value) {
-    return (value < 10 ? "0" : "") + IntToStr(value);
+    std::string digits = value < 10 ? "0" : "";
+    digits += IntToStr(value);
+    return digits;
   };
   const std::int64_t hours = seconds / 3600;
   const std::int64_t minutes = seconds / 60 % 60;

@@ -143,7 +143,12 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& path) {
   std::string suffix;
   for (unsigned long long rest = mixed; suffix.size() < 8; rest /= 36)
     suffix += kLetters[rest % 36];
-  return path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".";
+  name += suffix;
+  name += ".tmp";
+  return path.parent_path() / name;
 }
 
 // Makes a completed rename durable; a folder that cannot be synced changes
