@@ -588,6 +588,23 @@ void CoverBySlack(const Instance& instance, const TaskPrices& prices, std::int64
   }
 }
 
+// The shortage bound of a charge on shortage, from `plan` as the start.
+RelaxedShortage RelaxShortageOf(const Instance& instance, const std::vector<int>& plan,
+                                const Charging& charging, std::int64_t floor,
+                                std::int64_t work_budget) {
+  const PlanFigures figures = AssessPlan(instance, plan);
+  std::int64_t shortage = 0;
+  for (const BrigadeFigures& brigade : figures.brigades) shortage += brigade.shortage;
+  RelaxedShortage result;
+  result.shortage = floor;
+  if (shortage <= floor) return result;
+  const Relaxation relaxed = Relax(instance, charging, plan, floor, shortage, work_budget, false);
+  result.shortage = relaxed.bound;
+  result.cut_short = relaxed.cut_short;
+  result.work = relaxed.work;
+  return result;
+}
+
 }  // namespace
 
 RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int64_t work_budget) {
@@ -616,35 +633,13 @@ RelaxedExcess RelaxExcess(const Instance& instance, std::int64_t floor, std::int
 
 RelaxedShortage RelaxShortage(const Instance& instance, const std::vector<int>& plan,
                               std::int64_t floor, std::int64_t work_budget) {
-  const PlanFigures figures = AssessPlan(instance, plan);
-  std::int64_t shortage = 0;
-  for (const BrigadeFigures& brigade : figures.brigades) shortage += brigade.shortage;
-  RelaxedShortage result;
-  result.shortage = floor;
-  if (shortage <= floor) return result;
-  const Relaxation relaxed =
-      Relax(instance, {Charge::kShortageWithinTime, 0}, plan, floor, shortage, work_budget, false);
-  result.shortage = relaxed.bound;
-  result.cut_short = relaxed.cut_short;
-  result.work = relaxed.work;
-  return result;
+  return RelaxShortageOf(instance, plan, {Charge::kShortageWithinTime, 0}, floor, work_budget);
 }
 
 RelaxedShortage RelaxShortageAtExcess(const Instance& instance, const std::vector<int>& plan,
                                       std::int64_t excess, std::int64_t floor,
                                       std::int64_t work_budget) {
-  const PlanFigures figures = AssessPlan(instance, plan);
-  std::int64_t shortage = 0;
-  for (const BrigadeFigures& brigade : figures.brigades) shortage += brigade.shortage;
-  RelaxedShortage result;
-  result.shortage = floor;
-  if (shortage <= floor) return result;
-  const Relaxation relaxed = Relax(instance, {Charge::kShortageAtExcess, excess}, plan, floor,
-                                   shortage, work_budget, false);
-  result.shortage = relaxed.bound;
-  result.cut_short = relaxed.cut_short;
-  result.work = relaxed.work;
-  return result;
+  return RelaxShortageOf(instance, plan, {Charge::kShortageAtExcess, excess}, floor, work_budget);
 }
 
 }  // namespace brigades::assess

@@ -6,8 +6,8 @@
 #include <random>
 #include <utility>
 
-#include "model/random.h"
 #include "assess/lower_bound.h"
+#include "model/random.h"
 #include "solver/find_solution.h"
 #include "support/instances.h"
 
@@ -65,6 +65,44 @@ void NudgeToTotal(std::vector<int>& durations, std::int64_t sum, std::int64_t ta
       --sum;
     }
   }
+}
+
+// What a family of long tasks draws first, from which the instance follows.
+struct Shape {
+  int brigades = 0;
+  double per_brigade = 0;         // tasks per brigade on average
+  double share = 0;               // of all working time the tasks take
+  std::int64_t spread = 0;        // % of the mean duration either way
+  std::int64_t longest_time = 0;  // working times of 200 up to this
+};
+
+// Working times drawn between 200 and shape.longest_time, then durations
+// around their mean, no longer than the longest working time drawn, nudged
+// to add up to the share of all working time.
+Instance InstanceOfShape(const Shape& shape, Draw& draw) {
+  Instance instance;
+  std::int64_t time_sum = 0;
+  std::int64_t longest_time = 0;
+  for (int b = 0; b < shape.brigades; ++b) {
+    instance.brigade_times.push_back(static_cast<int>(draw.Between(200, shape.longest_time)));
+    time_sum += instance.brigade_times.back();
+    longest_time = std::max<std::int64_t>(longest_time, instance.brigade_times.back());
+  }
+  const auto tasks =
+      std::max(shape.brigades, static_cast<int>(std::lround(shape.brigades * shape.per_brigade)));
+  const auto target =
+      static_cast<std::int64_t>(std::floor(shape.share * static_cast<double>(time_sum)));
+  const std::int64_t mean = target / tasks;
+  const std::int64_t low = std::max<std::int64_t>(1, mean * (100 - shape.spread) / 100);
+  const std::int64_t high = std::min(longest_time, mean * (100 + shape.spread) / 100);
+  std::int64_t sum = 0;
+  for (int t = 0; t < tasks; ++t) {
+    instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
+    sum += instance.task_times.back();
+  }
+  // The mean lies within [low, high], so the total can be hit.
+  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
+  return instance;
 }
 
 }  // namespace
@@ -130,61 +168,27 @@ Instance MakeHardInstance(std::uint64_t seed) {
 
 Instance MakeLongTaskInstance(std::uint64_t seed) {
   Draw draw(seed * 0xd1b54a32d192ed03ULL + 29);
-  const auto brigades =
+  Shape shape;
+  shape.brigades =
       static_cast<int>(draw.Between(0, 1) == 0 ? draw.Between(15, 60) : draw.Between(61, 200));
-  const double per_brigade = draw.Between(0, 99) < 55
-                                 ? 1.1 + 0.4 * static_cast<double>(draw.Between(0, 1000)) / 1000.0
-                                 : 1.5 + 1.5 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
-  const double share = 0.93 + 0.07 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
-  const std::int64_t spread = draw.Between(30, 70);  // % of the mean either way
-  Instance instance;
-  std::int64_t time_sum = 0;
-  std::int64_t longest_time = 0;
-  for (int b = 0; b < brigades; ++b) {
-    instance.brigade_times.push_back(static_cast<int>(draw.Between(200, 600)));
-    time_sum += instance.brigade_times.back();
-    longest_time = std::max<std::int64_t>(longest_time, instance.brigade_times.back());
-  }
-  const auto tasks = std::max(brigades, static_cast<int>(std::lround(brigades * per_brigade)));
-  const auto target = static_cast<std::int64_t>(std::floor(share * static_cast<double>(time_sum)));
-  const std::int64_t mean = target / tasks;
-  const std::int64_t low = std::max<std::int64_t>(1, mean * (100 - spread) / 100);
-  const std::int64_t high = std::min(longest_time, mean * (100 + spread) / 100);
-  std::int64_t sum = 0;
-  for (int t = 0; t < tasks; ++t) {
-    instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
-    sum += instance.task_times.back();
-  }
-  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
-  return instance;
+  shape.per_brigade = draw.Between(0, 99) < 55
+                          ? 1.1 + 0.4 * static_cast<double>(draw.Between(0, 1000)) / 1000.0
+                          : 1.5 + 1.5 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  shape.share = 0.93 + 0.07 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  shape.spread = draw.Between(30, 70);
+  shape.longest_time = 600;
+  return InstanceOfShape(shape, draw);
 }
 
 Instance MakeFewTaskInstance(std::uint64_t seed) {
   Draw draw(seed * 0x94d049bb133111ebULL + 41);
-  const auto brigades = static_cast<int>(draw.Between(15, 200));
-  const double per_brigade = 1.0 + static_cast<double>(draw.Between(0, 1000)) / 1000.0;
-  const double share = 0.93 + 0.07 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
-  const std::int64_t spread = draw.Between(20, 80);  // % of the mean either way
-  Instance instance;
-  std::int64_t time_sum = 0;
-  std::int64_t longest_time = 0;
-  for (int b = 0; b < brigades; ++b) {
-    instance.brigade_times.push_back(static_cast<int>(draw.Between(200, 400)));
-    time_sum += instance.brigade_times.back();
-    longest_time = std::max<std::int64_t>(longest_time, instance.brigade_times.back());
-  }
-  const auto tasks = std::max(brigades, static_cast<int>(std::lround(brigades * per_brigade)));
-  const auto target = static_cast<std::int64_t>(std::floor(share * static_cast<double>(time_sum)));
-  const std::int64_t mean = target / tasks;
-  const std::int64_t low = std::max<std::int64_t>(1, mean * (100 - spread) / 100);
-  const std::int64_t high = std::min(longest_time, mean * (100 + spread) / 100);
-  std::int64_t sum = 0;
-  for (int t = 0; t < tasks; ++t) {
-    instance.task_times.push_back(static_cast<int>(draw.Between(low, high)));
-    sum += instance.task_times.back();
-  }
-  NudgeToTotal(instance.task_times, sum, target, low, high, draw);
-  return instance;
+  Shape shape;
+  shape.brigades = static_cast<int>(draw.Between(15, 200));
+  shape.per_brigade = 1.0 + static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  shape.share = 0.93 + 0.07 * static_cast<double>(draw.Between(0, 1000)) / 1000.0;
+  shape.spread = draw.Between(20, 80);
+  shape.longest_time = 400;
+  return InstanceOfShape(shape, draw);
 }
 
 Instance MakeFamilyInstance(HardFamily family, std::uint64_t seed) {
