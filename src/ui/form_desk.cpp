@@ -1,8 +1,9 @@
 // The form's actions beyond its own commands: the table actions of every
 // grid, the choice of the data folder (dialog, drop), the chart window, the
-// help, and the window's remembered position.
+// help, and where the window opens.
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,13 +25,15 @@
 #include "ui/help_dialog.h"
 #include "ui/main_form.h"
 #include "ui/string_grid_widget.h"
+#include "ui/window_place.h"
 
 namespace brigades::ui {
 namespace {
 
 constexpr char kWorkersFile[] = "workers.txt";
 constexpr char kJobsFile[] = "jobs.txt";
-constexpr char kPositionKey[] = "window/position";
+// The window's frame as it stood when it was last closed.
+constexpr char kFrameKey[] = "window/frame";
 
 QString FormTitle() { return QStringLiteral("Поиск оптимального распределения рабочего времени"); }
 
@@ -61,6 +64,20 @@ std::optional<QString> DroppedFolder(const QMimeData* data) {
     folder = its_folder;
   }
   return folder;
+}
+
+// Where a window with a frame of `size` opens now, by WindowPlace.
+QPoint PlaceNow(const QVariant& remembered, const QSize& size) {
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back(screen->availableGeometry());
+  }
+  const QScreen* under_mouse = QGuiApplication::screenAt(QCursor::pos());
+  if (under_mouse == nullptr) under_mouse = QGuiApplication::primaryScreen();
+  const QRect area = under_mouse != nullptr ? under_mouse->availableGeometry() : QRect();
+  std::optional<QRect> frame;
+  if (remembered.isValid()) frame = remembered.toRect();
+  return WindowPlace(frame, screens, area, size);
 }
 
 }  // namespace
@@ -111,10 +128,9 @@ void Tfr::CreateDeskActions() {
 
   setAcceptDrops(true);
 
-  const QPoint saved =
-      brigades::ui::Settings().value(QLatin1String(brigades::ui::kPositionKey)).toPoint();
-  // A place on no screen (a monitor since removed) is forgotten.
-  if (!saved.isNull() && QGuiApplication::screenAt(saved) != nullptr) move(saved);
+  const QVariant remembered =
+      brigades::ui::Settings().value(QLatin1String(brigades::ui::kFrameKey));
+  move(brigades::ui::PlaceNow(remembered, frameGeometry().size()));
 }
 
 bool Tfr::OpenDataFolder(const QString& folder) {
@@ -173,6 +189,6 @@ void Tfr::dropEvent(QDropEvent* event) {
 }
 
 void Tfr::closeEvent(QCloseEvent* event) {
-  brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kPositionKey), pos());
+  brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kFrameKey), frameGeometry());
   QWidget::closeEvent(event);
 }

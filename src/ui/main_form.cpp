@@ -29,8 +29,6 @@ namespace {
 
 constexpr int kClientWidth = 524;
 constexpr int kClientHeight = 334;
-constexpr int kLeft = 525;
-constexpr int kTop = 114;
 constexpr int kGridRows = 11;
 
 QLabel* CreateLabel(const char* name, const QString& caption, int left, int top, QWidget* parent) {
@@ -139,7 +137,6 @@ Tfr::Tfr(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(brigades::ui::FormFont());
   setFixedSize(brigades::ui::kClientWidth, brigades::ui::kClientHeight);
-  move(brigades::ui::kLeft, brigades::ui::kTop);
   CreateControls();
   CreateDeskActions();
   fr = this;

@@ -555,12 +555,12 @@ TEST_F(DataFolderTest, AFolderWithoutDataBecomesTheDataFolderSilently) {
 }
 
 TEST_F(DeskTest, TheWindowOpensWhereItWasClosed) {
-  form_->move(300, 200);
+  form_->move(100, 80);
   form_->close();
   EXPECT_EQ(QSettings(QStringLiteral("brigades"), QStringLiteral("brigades"))
-                .value(QStringLiteral("window/position"))
-                .toPoint(),
-            form_->pos());
+                .value(QStringLiteral("window/frame"))
+                .toRect(),
+            form_->frameGeometry());
   const QPoint closed_at = form_->pos();
   form_.reset();
   Tfr again;
