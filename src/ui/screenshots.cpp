@@ -3,7 +3,10 @@
 // the first argument (the current folder by default). The second argument is the
 // number of brigades to generate, 20 by default. Then solves 300 brigades
 // (or the number given as the third argument) and renders the chart window,
-// 1280 × 720, to chart-window-300.png. Runs offscreen.
+// 1280 × 720, to chart-window-300.png. Runs offscreen, under Russian
+// settings whatever the caller's, so the pictures show the numbers as a
+// planner sees them (decimal commas, grouped thousands); it needs the locale
+// ru_RU.UTF-8 generated on the machine.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr std::uint32_t kSeed = 20240611;
+constexpr char kRussian[] = "ru_RU.UTF-8";
 
 // Presses OK on every message box the commands show.
 void AnswerMessageBoxes(QTimer& timer) {
@@ -39,8 +43,17 @@ void AnswerMessageBoxes(QTimer& timer) {
 
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Both the C library (the summary, page 4) and Qt (the chart) take their
+  // number forms from the environment, as the program does.
+  qputenv("LC_ALL", kRussian);
   QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "");
+  if (std::setlocale(LC_NUMERIC, "") == nullptr) {
+    std::fprintf(stderr,
+                 "Нет локали %s; её создаёт «sudo localedef -i ru_RU -f UTF-8 %s» "
+                 "(пакет locales)\n",
+                 kRussian, kRussian);
+    return 1;
+  }
   brigades::ui::LoadQtTranslations(app);
   QApplication::setFont(brigades::ui::FormFont());
   const QString target =
