@@ -6,18 +6,7 @@
 #           BRIGADES_INSTALL_DATADIR set by the install code before this script.
 # Reads the template; writes BRIGADES_DESKTOP_OUTPUT and <prefix>/<datadir>/applications/.
 
-if(IS_ABSOLUTE "${BRIGADES_INSTALL_BINDIR}")
-  set(BRIGADES_BINDIR "${BRIGADES_INSTALL_BINDIR}")
-else()
-  set(BRIGADES_BINDIR "${CMAKE_INSTALL_PREFIX}/${BRIGADES_INSTALL_BINDIR}")
-endif()
-
-# The path goes into a shell command inside the entry's Exec line; these
-# characters would need two layers of quoting there.
-if(BRIGADES_BINDIR MATCHES "[\"'`$%\\]")
-  message(FATAL_ERROR "Путь установки не должен содержать символы \" ' ` $ % \\ : ${BRIGADES_BINDIR}")
-endif()
-
+include("${CMAKE_CURRENT_LIST_DIR}/desktop-entry-bindir.cmake")
 configure_file("${BRIGADES_DESKTOP_TEMPLATE}" "${BRIGADES_DESKTOP_OUTPUT}" @ONLY)
 file(INSTALL "${BRIGADES_DESKTOP_OUTPUT}"
      DESTINATION "${CMAKE_INSTALL_PREFIX}/${BRIGADES_INSTALL_DATADIR}/applications")
