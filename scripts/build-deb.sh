@@ -24,6 +24,10 @@ flag() { dpkg-buildflags --get "$1"; }
 # records (-ffile-prefix-map), and the build folder is inside it.
 cxxflags="$(flag CXXFLAGS) $(flag CPPFLAGS)"
 ldflags=$(flag LDFLAGS)
+# A compiler cache that rewrites absolute paths into relative ones (ccache's
+# base_dir) would put "../src" into the debug data where a plain build has
+# "./src"; the programs are stripped, but their build ID is a hash taken before.
+export CCACHE_BASEDIR=
 case "$cxxflags" in
   *"-ffile-prefix-map=$source_dir=."*) ;;
   *) cxxflags="$cxxflags -ffile-prefix-map=$source_dir=." ;;
