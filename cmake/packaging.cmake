@@ -36,7 +36,7 @@ set(BRIGADES_MAINTAINER "${_maintainer}" CACHE STRING
     "The Debian package's maintainer: Name <address>")
 
 # The changelog, dated by the commit. A package built without a maintainer or
-# a date is refused by cpack (cmake/package-checks.cmake), not by the build.
+# a date is refused by cpack (cmake/package-checks.cmake.in), not by the build.
 set(BRIGADES_CHANGELOG_DATE "")
 if(BRIGADES_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   set(_caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
