@@ -391,11 +391,36 @@ void BarChart::PlaceMarks(double plot_width) {
     QGraphicsRectItem* box = mark_boxes_[static_cast<std::size_t>(i)];
     const double y = sets_[1]->at(i);
     const QPointF top = chart_->mapToPosition(QPointF(i + offset, std::max(y, 0.0)), series_);
-    const QRectF rect = box->boundingRect();
+    const QRectF rect = box->rect();
     box->setPos(std::round(top.x() - rect.width() / 2),
                 std::round(top.y() - kMarkLift - rect.height()));
-    box->setVisible(true);
+    box->setVisible(StandsClear(i, rect.translated(box->pos())));
   }
+}
+
+QRectF BarChart::PairRect(int index) const {
+  const double low = std::min({sets_[0]->at(index), sets_[1]->at(index), 0.0});
+  const double high = std::max({sets_[0]->at(index), sets_[1]->at(index), 0.0});
+  const QPointF corner = chart_->mapToPosition(QPointF(index - kBarWidth / 2, high), series_);
+  const QPointF opposite = chart_->mapToPosition(QPointF(index + kBarWidth / 2, low), series_);
+  return QRectF(corner, opposite).normalized();
+}
+
+// Among taller bars a mark would stand inside the chart rather than on its
+// bar, so it is left out; its own pair's other bar may stand beside it.
+bool BarChart::StandsClear(int index, const QRectF& area) const {
+  const QRectF pair = PairRect(index);
+  const double slot = std::max(pair.width() / kBarWidth, 1e-6);
+  const int reach = static_cast<int>(std::ceil(area.width() / slot)) + 1;
+  const int visible = visible_count_ == 0
+                          ? static_cast<int>(positions_.size())
+                          : std::min(visible_count_, static_cast<int>(positions_.size()));
+  const int first = std::max(first_visible_, index - reach);
+  const int last = std::min(first_visible_ + visible - 1, index + reach);
+  for (int j = first; j <= last; ++j) {
+    if (j != index && area.intersects(PairRect(j))) return false;
+  }
+  return true;
 }
 
 void BarChart::OutlineBars(double plot_width) {

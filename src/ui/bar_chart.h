@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <string>
@@ -59,6 +60,7 @@ class BarChart : public QChartView {
   // drawn hatched beside the solid load, so that the series differ in more
   // than their colour.
   void SetWindowLook();
+  bool WindowLook() const { return window_look_; }
 
   // The tooltip of bar pair `index` (from 0): the brigade number, its working
   // time, its load and the load in % of the working time.
@@ -69,7 +71,12 @@ class BarChart : public QChartView {
   QCategoryAxis* BottomAxis() const { return bottom_axis_; }
   // The value marks over the bars of series 1, one per bar, hidden ones
   // included; each stands in a box, its parent item, shown or hidden with it.
+  // A mark is shown only where it sits on its bar: no bar of another pair
+  // under its box reaches above the box's bottom.
   const std::vector<QGraphicsSimpleTextItem*>& Marks() const { return marks_; }
+  // Where bar pair `index` (from 0) stands in the chart's coordinates: both
+  // its bars, from the axis to the top of the taller.
+  QRectF PairRect(int index) const;
 
  signals:
   // The user double-clicked the chart.
@@ -106,6 +113,7 @@ class BarChart : public QChartView {
   void LayOut();
   void LabelBottomAxis(double plot_width);
   void PlaceMarks(double plot_width);
+  bool StandsClear(int index, const QRectF& area) const;
   void OutlineBars(double plot_width);
   double PlotWidth() const;
 
