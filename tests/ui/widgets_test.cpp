@@ -365,7 +365,8 @@ TEST_P(BarChartTest, ShownValueMarksSitOnTheirBarsAndDoNotOverlap) {
     const QRectF area = box->mapRectToParent(box->rect());
     shown.push_back(area);
     for (int j = 0; j < count; ++j) {
-      if (j != i) EXPECT_FALSE(area.intersects(chart_->PairRect(j))) << i << " over " << j;
+      if (j == i) continue;
+      EXPECT_FALSE(area.intersects(chart_->PairRect(j))) << i << " over " << j;
     }
   }
   ASSERT_FALSE(shown.empty());
