@@ -13,10 +13,13 @@ set -euo pipefail
 # texts (standard buttons and dialogs) that the window loads at start.
 # qt6-svg-dev: the chart is saved as SVG. coinor-libclp-dev: the linear relaxation
 # of the least excess (the assessment of a plan) is solved by COIN-OR CLP.
+# libxlsxwriter-dev writes a plan's workbook (.xlsx); its pkg-config file names
+# zlib, whose development files are no Depends of it.
 app_packages=(g++ cmake ninja-build pkg-config
               qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
               fonts-dejavu-core fonts-dejavu-extra
-              coinor-libclp-dev)
+              coinor-libclp-dev
+              libxlsxwriter-dev zlib1g-dev)
 # Widget tests run on Qt's offscreen platform: no X server is needed.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
 # cpack finds the package's Depends with dpkg-shlibdeps, and the programs among

@@ -73,9 +73,12 @@ int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::
     PrintVerdict(DescribePlan(plan, DecimalSeparator()), out);
   }
   const ReportStatus report = WriteReport(ReportDataOf(plan), files);
-  if (report == ReportStatus::kWritten) return kExitDone;
-  err << ReportFailureText(report) << '\n';
-  return kExitFailed;
+  int status = kExitDone;
+  if (report != ReportStatus::kWritten) {
+    err << ReportFailureText(report) << '\n';
+    status = kExitFailed;
+  }
+  return args.finished ? args.finished(plan, status) : status;
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ struct ImproveArgs {
   std::optional<int> threads;  // of the solve and the search; all cores when not given
   // Standard error is a terminal: the search shows its progress line there.
   bool progress_line = false;
-  bool json = false;           // the final plan as JSON in place of the tables
+  bool json = false;  // the final plan as JSON in place of the tables
+  // When set, told the final plan and the status so far once the report is
+  // written or has failed; returns the status ("--xlsx" writes its workbook).
+  std::function<int(const Plan& plan, int status)> finished;
 };
 
 // Reads "improve [--time-limit S] [--threads N] [--json]" (args[0] is

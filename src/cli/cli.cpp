@@ -11,6 +11,7 @@
 #include "cli/assess_commands.h"
 #include "cli/console_text.h"
 #include "cli/console_window.h"
+#include "cli/plan_workbook.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -43,7 +44,7 @@ constexpr char kHelp[] =
     "                от 0 до 4294967295) вместо текущего времени: одно и то же S\n"
     "                даёт одни и те же файлы.\n"
     "\n"
-    "  brigades-cli solve [--assess] [--json] [--threads N] [--dir DIR]\n"
+    "  brigades-cli solve [--assess] [--json] [--xlsx FILE] [--threads N] [--dir DIR]\n"
     "      Читает «workers.txt» и «jobs.txt» из текущего каталога, ищет решение,\n"
     "      выводит таблицу результатов (столбцы через табуляцию), пустую строку\n"
     "      и итог (сумму штрафов и дисперсию), записывает отчёт «result.txt».\n"
@@ -60,7 +61,8 @@ constexpr char kHelp[] =
     "      поиск: результат не выводится, отчёт не записывается; повторное\n"
     "      Ctrl+C завершает программу сразу.\n"
     "\n"
-    "  brigades-cli improve [--time-limit S] [--threads N] [--json] [--dir DIR]\n"
+    "  brigades-cli improve [--time-limit S] [--threads N] [--json] [--xlsx FILE]\n"
+    "                       [--dir DIR]\n"
     "      Ищет решение, как solve, затем точным перебором ищет решение с меньшим\n"
     "      штрафом (а при равном штрафе — с меньшей дисперсией). Выводит таблицу\n"
     "      результатов и итог лучшего найденного решения, его оценку (отмечая\n"
@@ -76,6 +78,9 @@ constexpr char kHelp[] =
     "\n"
     "  --dir DIR  (у generate, solve и improve) читать и записывать файлы в папке\n"
     "             DIR вместо текущего каталога.\n"
+    "  --xlsx FILE  (у solve и improve) записывает итоговое решение ещё и в книгу\n"
+    "             Excel FILE (путь от текущего каталога): листы «Распределение»,\n"
+    "             «Оценка решения» и «Итог» (штраф, дисперсия, нижняя оценка, вывод).\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
@@ -87,8 +92,8 @@ constexpr char kHelp[] =
 
 constexpr char kUsage[] =
     "Использование: brigades-cli generate N [--seed S] [--dir DIR] | brigades-cli solve "
-    "[--assess] [--json] [--threads N] [--dir DIR] | brigades-cli improve [--time-limit S] "
-    "[--threads N] [--json] [--dir DIR] | brigades-cli --help";
+    "[--assess] [--json] [--xlsx FILE] [--threads N] [--dir DIR] | brigades-cli improve "
+    "[--time-limit S] [--threads N] [--json] [--xlsx FILE] [--dir DIR] | brigades-cli --help";
 
 int UsageError(std::ostream& err, const std::string& reason) {
   PrintLine(err, "Неверные аргументы: " + reason + ".");
@@ -407,8 +412,25 @@ std::optional<std::string> FolderProblem(FileSystem& files, const std::string& f
   return Quoted(folder) + " не является папкой.";
 }
 
+// `after`, or the printing of the results, then the workbook of the plan.
+AfterSolve WithWorkbook(AfterSolve after, const WorkbookTarget& workbook, PlanSheet shown,
+                        std::ostream& out, std::ostream& err) {
+  return [after = std::move(after), workbook, shown, &out, &err](const TProblem& p,
+                                                                 const SolveResult& solved) {
+    int status = ExitStatusOf(solved.outcome);
+    if (after) {
+      status = after(p, solved);
+    } else {
+      PrintResults(solved, out);
+    }
+    const Plan plan = JudgedWherePossible(*solved.plan, InstanceOf(p));
+    return WritePlanWorkbook(workbook, plan, shown, err, status);
+  };
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               FileSystem& files, Random& random, const Session& session) {
+               FileSystem& files, Random& random, const Session& session,
+               const std::optional<WorkbookTarget>& workbook) {
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
     SolveArgs parsed;
@@ -428,22 +450,31 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return PrintAssessment(p, *solved.plan, ExitStatusOf(solved.outcome), out, err);
       };
     }
+    if (workbook) {
+      steps.after =
+          WithWorkbook(std::move(steps.after), *workbook,
+                       parsed.assess ? PlanSheet::kAssessment : PlanSheet::kResult, out, err);
+    }
     return Solve(out, err, files, random, options, session, steps);
   }
   ImproveArgs parsed;
   if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
   parsed.progress_line = session.err_is_terminal;
+  if (workbook) {
+    parsed.finished = [&workbook, &err](const Plan& plan, int status) {
+      return WritePlanWorkbook(*workbook, plan, PlanSheet::kAssessment, err, status);
+    };
+  }
   SearchOptions options;
   options.threads = parsed.threads.value_or(0);
   SolveSteps steps;
   // Only the plan "improve" ends with is written to the report.
   steps.report = false;
-  steps.after = ImproveAfterSolve(parsed, out, err, files,
-                                  // Ctrl+C ends the search for a better plan as its time
-                                  // limit does: the best plan so far is kept.
-                                  [&session](const assess::ImproveStatus&) {
-                                    return !Interrupted(session);
-                                  });
+  steps.after =
+      ImproveAfterSolve(parsed, out, err, files,
+                        // Ctrl+C ends the search for a better plan as its time
+                        // limit does: the best plan so far is kept.
+                        [&session](const assess::ImproveStatus&) { return !Interrupted(session); });
   return Solve(out, err, files, random, options, session, steps);
 }
 
@@ -471,13 +502,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::string reason;
   const std::optional<std::string> folder = TakeFolderArg(rest, reason);
   if (!reason.empty()) return UsageError(err, reason);
-  if (!folder) return RunCommand(rest, out, err, files, random, session);
+  std::optional<WorkbookTarget> workbook;
+  if (args[0] != "generate") {
+    if (auto path = TakeWorkbookArg(rest, reason)) workbook.emplace(WorkbookTarget{*path, files});
+    if (!reason.empty()) return UsageError(err, reason);
+  }
+  if (!folder) return RunCommand(rest, out, err, files, random, session, workbook);
   if (const std::optional<std::string> problem = FolderProblem(files, *folder)) {
     PrintLine(err, *problem);
     return kExitRejected;
   }
   FolderFileSystem in_folder(files, *folder);
-  return RunCommand(rest, out, err, in_folder, random, session);
+  return RunCommand(rest, out, err, in_folder, random, session, workbook);
 }
 
 }  // namespace brigades::cli

@@ -13,8 +13,13 @@ bool IsTextColumn(const TextColumns& text_columns, std::size_t col) {
 }
 
 // The cell as it must reach the spreadsheet, before any quoting.
-std::string CellValue(const std::string& cell, bool text_column) {
+std::string PastedValue(const std::string& cell, bool text_column) {
   if (text_column && LooksLikeNumber(cell)) return TextFormula(cell);
+  return cell;
+}
+
+std::string CsvValue(const std::string& cell, bool text_column) {
+  if (text_column && LooksLikeNumber(cell)) return std::string(kWordJoiner) + cell;
   return cell;
 }
 
@@ -69,7 +74,7 @@ std::string TabSeparatedLine(const std::vector<std::string>& cells,
   std::string line;
   for (std::size_t col = 0; col < cells.size(); ++col) {
     if (col > 0) line += '\t';
-    std::string value = CellValue(cells[col], IsTextColumn(text_columns, col));
+    std::string value = PastedValue(cells[col], IsTextColumn(text_columns, col));
     std::replace_if(
         value.begin(), value.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; },
         ' ');
@@ -83,7 +88,7 @@ std::string CsvRecord(const std::vector<std::string>& cells, const TextColumns& 
   for (std::size_t col = 0; col < cells.size(); ++col) {
     if (col > 0) record += ';';
     const bool text_column = IsTextColumn(text_columns, col);
-    std::string value = CellValue(cells[col], text_column);
+    std::string value = CsvValue(cells[col], text_column);
     if (!text_column && IsPointDecimal(value)) std::replace(value.begin(), value.end(), '.', ',');
     record += CsvField(std::move(value));
   }

@@ -2,8 +2,12 @@
 // lines for the clipboard and CSV for a file, both read by a spreadsheet with
 // Russian settings as they stand. A cell of a text column that a spreadsheet
 // would read as a number (a task list such as "2,43", which would become the
-// number 2.43) is written as the formula ="2,43", whose value is that text;
-// every other cell goes out as it is shown.
+// number 2.43) must reach it as text. On the clipboard it is the formula
+// ="2,43", whose value is that text, as spreadsheets evaluate formulas in
+// pasted text. A CSV file is opened with formulas off by LibreOffice, which
+// then shows the formula itself; there the cell starts with an invisible
+// word joiner (U+2060) instead, which no spreadsheet reads as part of a
+// number. Every other cell goes out as it is shown.
 #pragma once
 
 #include <string>
@@ -32,6 +36,9 @@ bool LooksLikeNumber(std::string_view cell);
 // '"' of the cell doubled.
 std::string TextFormula(std::string_view cell);
 
+// The word joiner, in UTF-8: zero-width and never part of a number.
+inline constexpr std::string_view kWordJoiner = "\xE2\x81\xA0";
+
 // One row as a line of the clipboard text: the cells joined by tabs, ended
 // by "\n". A tab or line break inside a cell becomes a space.
 std::string TabSeparatedLine(const std::vector<std::string>& cells,
@@ -39,7 +46,8 @@ std::string TabSeparatedLine(const std::vector<std::string>& cells,
 
 // One row as a CSV record: the cells joined by ';' and ended by CR LF. A
 // field holding ';', ',', '"', CR or LF is enclosed in '"' with every '"'
-// doubled.
+// doubled. A cell of a text column that looks like a number starts with the
+// word joiner.
 // A cell outside the text columns that is a decimal number written with a
 // point gets the decimal comma.
 std::string CsvRecord(const std::vector<std::string>& cells, const TextColumns& text_columns);

@@ -42,6 +42,9 @@ class AssessmentPage : public QWidget {
   // Empties the page and disables "Улучшить решение": the data it assessed is gone.
   void Clear();
 
+  // The plan the page assesses, judged; nullptr while it shows none.
+  const Plan* CurrentPlan() const { return current_ ? &*current_ : nullptr; }
+
   // "Улучшить решение": runs the exact search from the current plan on a
   // worker thread, on copies of the plan and the instance, with the progress
   // dialog; shows the plan it ends with and, when that plan differs, asks

@@ -4,10 +4,10 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QLegend>
 #include <QLocale>
 #include <QPen>
@@ -159,13 +159,6 @@ BarChart::BarChart(QWidget* parent)
 
   SetUpAxes();
   connect(chart_, &QChart::plotAreaChanged, this, [this] { LayOut(); });
-  connect(series_, &QBarSeries::hovered, this, [this](bool status, int index, QBarSet*) {
-    if (status) {
-      QToolTip::showText(QCursor::pos(), BarToolTip(index), this);
-    } else {
-      QToolTip::hideText();
-    }
-  });
   Redraw();
 }
 
@@ -289,6 +282,30 @@ QString BarChart::BarToolTip(int index) {
            MarkText(locale, load), ShareText(load, time));
 }
 
+int BarChart::PairAt(const QPoint& pos) {
+  if (redraw_pending_) Redraw();
+  const QPointF at = chart_->mapFromScene(mapToScene(pos));
+  const auto index = static_cast<int>(std::lround(chart_->mapToValue(at, series_).x()));
+  const int visible = VisibleBarCount();
+  if (index < first_visible_ || index >= first_visible_ + visible) return -1;
+  return PairRect(index).contains(at) ? index : -1;
+}
+
+// The tip comes with the application's own tooltip event, once the pointer
+// has rested, and stays while the pointer stays over the pair.
+bool BarChart::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QChartView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const int index = PairAt(help->pos());
+  if (index < 0) {
+    QToolTip::hideText();
+    return true;
+  }
+  const QRect area = mapFromScene(chart_->mapToScene(PairRect(index))).boundingRect();
+  QToolTip::showText(help->globalPos(), BarToolTip(index), viewport(), area);
+  return true;
+}
+
 void BarChart::mouseDoubleClickEvent(QMouseEvent* event) {
   QChartView::mouseDoubleClickEvent(event);
   emit DoubleClicked();
@@ -360,9 +377,12 @@ void BarChart::LabelBottomAxis(double plot_width) {
     return share >= widest + 2 * kAxisLabelMargin + kAxisLabelSlack &&
            candidate * slot >= widest + kLabelGap;
   });
-  if (step == bottom_step_ && first == bottom_first_) return;
+  // A label left from another window of bars would stand at the axis's end,
+  // over the last one's.
+  if (step == bottom_step_ && first == bottom_first_ && visible == bottom_visible_) return;
   bottom_step_ = step;
   bottom_first_ = first;
+  bottom_visible_ = visible;
   for (const QString& label : bottom_axis_->categoriesLabels()) bottom_axis_->remove(label);
   if (count == 0) return;
   for (int number : ShownInWindow(count, step, first, visible)) {
@@ -371,7 +391,10 @@ void BarChart::LabelBottomAxis(double plot_width) {
 }
 
 // Each mark stands centred over its green bar; where they would crowd, every
-// step-th is shown.
+// step-th is shown. A mark among taller bars of other pairs would stand
+// inside the chart rather than on its bar, so it is left out; where that
+// leaves gaps, the bars that stand clear of their neighbours, the highest
+// first, carry the marks that fit.
 void BarChart::PlaceMarks(double plot_width) {
   const auto count = static_cast<int>(positions_.size());
   if (count == 0) return;
@@ -384,18 +407,54 @@ void BarChart::PlaceMarks(double plot_width) {
   const int step =
       ChooseStep(count, [&](int candidate) { return candidate * slot >= widest + kLabelGap; });
   for (QGraphicsRectItem* box : mark_boxes_) box->setVisible(false);
+  const int first = first_visible_;
+  std::vector<QRectF> pairs;
+  for (int i = first; i < first + visible; ++i) pairs.push_back(PairRect(i));
+  std::vector<QRectF> taken;
+  const QRectF plot = chart_->plotArea().adjusted(-kMarkLift, 0, kMarkLift, 0);
   // The green bar is the right half of the pair of bars around each x.
   const double offset = kBarWidth / 4;
-  for (int number : ShownInWindow(count, step, first_visible_, visible)) {
-    const int i = number - 1;
+  const auto try_mark = [&](int i) {
     QGraphicsRectItem* box = mark_boxes_[static_cast<std::size_t>(i)];
     const double y = sets_[1]->at(i);
     const QPointF top = chart_->mapToPosition(QPointF(i + offset, std::max(y, 0.0)), series_);
-    const QRectF rect = box->boundingRect();
+    const QRectF rect = box->rect();
     box->setPos(std::round(top.x() - rect.width() / 2),
                 std::round(top.y() - kMarkLift - rect.height()));
+    const QRectF area = rect.translated(box->pos());
+    // Beyond the plot a mark would stand over the axis's numbers.
+    if (area.left() < plot.left() || area.right() > plot.right()) return;
+    const QRectF spaced = area.adjusted(-kLabelGap / 2, 0, kLabelGap / 2, 0);
+    const int reach = static_cast<int>(std::ceil(area.width() / slot)) + 1;
+    for (int j = std::max(first, i - reach); j <= std::min(first + visible - 1, i + reach); ++j) {
+      if (j != i && area.intersects(pairs[static_cast<std::size_t>(j - first)])) return;
+    }
+    for (const QRectF& other : taken) {
+      if (spaced.intersects(other)) return;
+    }
+    taken.push_back(spaced);
     box->setVisible(true);
+  };
+  std::vector<bool> regular(static_cast<std::size_t>(count), false);
+  for (int number : ShownInWindow(count, step, first, visible)) {
+    regular[static_cast<std::size_t>(number - 1)] = true;
+    try_mark(number - 1);
   }
+  std::vector<int> rest;
+  for (int i = first; i < first + visible; ++i) {
+    if (!regular[static_cast<std::size_t>(i)]) rest.push_back(i);
+  }
+  std::stable_sort(rest.begin(), rest.end(),
+                   [this](int a, int b) { return sets_[1]->at(a) > sets_[1]->at(b); });
+  for (int i : rest) try_mark(i);
+}
+
+QRectF BarChart::PairRect(int index) const {
+  const double low = std::min({sets_[0]->at(index), sets_[1]->at(index), 0.0});
+  const double high = std::max({sets_[0]->at(index), sets_[1]->at(index), 0.0});
+  const QPointF corner = chart_->mapToPosition(QPointF(index - kBarWidth / 2, high), series_);
+  const QPointF opposite = chart_->mapToPosition(QPointF(index + kBarWidth / 2, low), series_);
+  return QRectF(corner, opposite).normalized();
 }
 
 void BarChart::OutlineBars(double plot_width) {

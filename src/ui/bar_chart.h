@@ -3,11 +3,12 @@
 // written horizontally. However many bars there are, the numbers under them
 // and the marks over them are never cut and never overlap: when not all of
 // them fit, a regular subset up to the last bar is shown. A bar's tooltip
-// tells its brigade's working time and load. The chart may show a window of
-// its bars (SetVisibleBars), as the chart window does to keep them wide.
+// tells its brigade's working time and load when the pointer rests on it. The chart may show a
+// window of its bars (SetVisibleBars), as the chart window does to keep them wide.
 #pragma once
 
 #include <QChartView>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <string>
@@ -59,17 +60,27 @@ class BarChart : public QChartView {
   // drawn hatched beside the solid load, so that the series differ in more
   // than their colour.
   void SetWindowLook();
+  bool WindowLook() const { return window_look_; }
 
   // The tooltip of bar pair `index` (from 0): the brigade number, its working
   // time, its load and the load in % of the working time.
   QString BarToolTip(int index);
+  // The bar pair under `pos` in the viewport, where the tooltip event finds
+  // it: over its bars, below the top of the taller; -1 where there is none.
+  int PairAt(const QPoint& pos);
 
   QChart* Chart() const { return chart_; }
   QValueAxis* LeftAxis() const { return left_axis_; }
   QCategoryAxis* BottomAxis() const { return bottom_axis_; }
   // The value marks over the bars of series 1, one per bar, hidden ones
   // included; each stands in a box, its parent item, shown or hidden with it.
+  // A mark is shown only where it sits on its bar: no bar of another pair
+  // under its box reaches above the box's bottom; a regular subset first,
+  // then, where those had to be left out, the highest bars that stand clear.
   const std::vector<QGraphicsSimpleTextItem*>& Marks() const { return marks_; }
+  // Where bar pair `index` (from 0) stands in the chart's coordinates: both
+  // its bars, from the axis to the top of the taller.
+  QRectF PairRect(int index) const;
 
  signals:
   // The user double-clicked the chart.
@@ -79,6 +90,7 @@ class BarChart : public QChartView {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   class SeriesBars : public ChartSeries {
@@ -118,8 +130,9 @@ class BarChart : public QChartView {
   std::vector<double> positions_;  // the x of each bar pair, ascending
   std::vector<QGraphicsSimpleTextItem*> marks_;
   std::vector<QGraphicsRectItem*> mark_boxes_;  // marks_[i] stands in mark_boxes_[i]
-  int bottom_step_ = 0;   // the step the bottom labels were made for; 0: none yet
-  int bottom_first_ = 0;  // and the first bar shown then
+  int bottom_step_ = 0;     // the step the bottom labels were made for; 0: none yet
+  int bottom_first_ = 0;    // and the first bar shown then
+  int bottom_visible_ = 0;  // and how many were shown
   int first_visible_ = 0;
   int visible_count_ = 0;  // 0: all
   bool window_look_ = false;

@@ -1,6 +1,7 @@
 #include "ui/chart_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -21,6 +22,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <ostream>
 
 #include "platform/files.h"
@@ -31,6 +33,8 @@ namespace brigades::ui {
 namespace {
 
 constexpr char kTitle[] = "Распределение заданий по бригадам";
+// The widest picture in pixels: wider ones cannot be painted.
+constexpr int kWidestPicture = 32000;
 
 struct ImageKind {
   const char* filter;
@@ -54,7 +58,48 @@ void ShowFailure(QWidget* parent, const QString& path, const QString& reason) {
   box.exec();
 }
 
-void SaveImageAs(QChartView& chart) {
+// «бригады 1–62 из 2000»: the brigades `count` pairs from `first` (from 0) show.
+QString BrigadesShown(int first, int count, int total) {
+  return QStringLiteral("бригады %1–%2 из %3").arg(first + 1).arg(first + count).arg(total);
+}
+
+// A copy of the chart drawn off the screen, showing the bars of `extent`,
+// its title naming the brigades shown.
+std::unique_ptr<BarChart> PictureOf(BarChart& chart, PictureExtent extent) {
+  auto picture = std::make_unique<BarChart>(nullptr);
+  picture->setAttribute(Qt::WA_DontShowOnScreen);
+  picture->setFont(chart.font());
+  if (chart.WindowLook()) picture->SetWindowLook();
+  for (int index = 0; index < 2; ++index) {
+    ChartSeries& series = picture->Series(index);
+    for (const BarChart::Bar& bar : chart.Bars(index)) series.AddBar(bar.x, bar.y, {});
+  }
+  const int total = picture->BarCount();
+  QSize size = chart.size();
+  int first = 0;
+  int count = total;
+  if (extent == PictureExtent::kInView) {
+    first = chart.FirstVisibleBar();
+    count = chart.VisibleBarCount();
+  } else {
+    const int margins = chart.width() - static_cast<int>(chart.Chart()->plotArea().width());
+    size.setWidth(std::max(size.width(),
+                           std::min(total * ChartWindow::kMinPairWidth + margins, kWidestPicture)));
+  }
+  picture->SetVisibleBars(first, count >= total ? 0 : count);
+  if (total > 0) {
+    picture->Chart()->setTitle(QString::fromUtf8(kTitle) + QStringLiteral(" — ") +
+                               BrigadesShown(first, count, total));
+  }
+  picture->resize(size);
+  picture->show();
+  // Laid out at its size: the plot, then the labels and marks that fit it.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  return picture;
+}
+
+void SaveImageAs(BarChart& chart, PictureExtent extent) {
   QStringList filters;
   for (const ImageKind& kind : kImageKinds) filters << QString::fromUtf8(kind.filter);
   QFileDialog dialog(chart.window(), QStringLiteral("Сохранить изображение"), QDir::currentPath());
@@ -77,7 +122,7 @@ void SaveImageAs(QChartView& chart) {
       std::any_of(std::begin(kImageKinds), std::end(kImageKinds),
                   [&](const ImageKind& kind) { return suffix == QLatin1String(kind.suffix); });
   if (!known) path += QLatin1Char('.') + dialog.defaultSuffix();
-  const QString failure = SaveChartImage(chart, path);
+  const QString failure = SaveChartImage(chart, path, extent);
   if (!failure.isEmpty()) ShowFailure(chart.window(), path, failure);
 }
 
@@ -93,12 +138,14 @@ void PrintWithDialog(QChartView& chart) {
 
 }  // namespace
 
-QString SaveChartImage(QChartView& chart, const QString& path) {
+QString SaveChartImage(BarChart& source, const QString& path, PictureExtent extent) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
       suffix != QLatin1String("pdf")) {
     return QStringLiteral("неизвестный вид рисунка «.%1»: нужен .png, .svg или .pdf").arg(suffix);
   }
+  const std::unique_ptr<BarChart> picture = PictureOf(source, extent);
+  QChartView& chart = *picture;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -133,16 +180,22 @@ void PrintChart(QChartView& chart, QPrinter& printer) {
   RenderInto(chart, painter, painter.viewport());
 }
 
-void AddChartActions(QChartView& chart) {
+void AddChartActions(BarChart& chart, bool whole) {
   auto* save = new QAction(QStringLiteral("Сохранить изображение…"), &chart);
   save->setObjectName(QStringLiteral("SaveImageAction"));
+  auto* save_whole = new QAction(QStringLiteral("Сохранить изображение всех бригад…"), &chart);
+  save_whole->setObjectName(QStringLiteral("SaveWholeImageAction"));
   auto* print = new QAction(QStringLiteral("Печать…"), &chart);
   print->setObjectName(QStringLiteral("PrintAction"));
-  for (QAction* action : {save, print}) {
+  for (QAction* action : {save, save_whole, print}) {
+    if (action == save_whole && !whole) continue;
     action->setShortcutVisibleInContextMenu(true);
     chart.addAction(action);
   }
-  QObject::connect(save, &QAction::triggered, &chart, [&chart] { SaveImageAs(chart); });
+  QObject::connect(save, &QAction::triggered, &chart,
+                   [&chart] { SaveImageAs(chart, PictureExtent::kInView); });
+  QObject::connect(save_whole, &QAction::triggered, &chart,
+                   [&chart] { SaveImageAs(chart, PictureExtent::kWhole); });
   QObject::connect(print, &QAction::triggered, &chart, [&chart] { PrintWithDialog(chart); });
   chart.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -168,9 +221,11 @@ ChartWindow::ChartWindow(BarChart& source, QWidget* parent)
   layout->addWidget(chart_, 1);
   layout->addWidget(scroll_);
 
-  AddChartActions(*chart_);
-  const std::pair<const char*, QKeySequence> keys[] = {{"SaveImageAction", QKeySequence::Save},
-                                                       {"PrintAction", QKeySequence::Print}};
+  AddChartActions(*chart_, true);
+  const std::pair<const char*, QKeySequence> keys[] = {
+      {"SaveImageAction", QKeySequence::Save},
+      {"SaveWholeImageAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {"PrintAction", QKeySequence::Print}};
   for (const auto& [name, sequence] : keys) {
     auto* action = chart_->findChild<QAction*>(QLatin1String(name));
     action->setShortcut(sequence);
@@ -234,14 +289,19 @@ void ChartWindow::UpdateScrollBar() {
 
 void ChartWindow::ZoomIn() {
   const int shown = chart_->VisibleBarCount();
-  wanted_ = std::max((shown + 1) / 2, 1);
+  if (shown <= 1) return;
+  wanted_ = (shown + 1) / 2;
   ShowBars(chart_->FirstVisibleBar() + (shown - wanted_) / 2, wanted_);
 }
 
 void ChartWindow::ZoomOut() {
   const int shown = chart_->VisibleBarCount();
-  wanted_ = shown * 2 >= MostVisible() ? 0 : shown * 2;
-  ShowBars(chart_->FirstVisibleBar() - shown / 2, wanted_);
+  const int most = MostVisible();
+  // At the widest already the view stays where it is.
+  if (shown >= std::min(most, chart_->BarCount())) return;
+  const int wider = std::min(shown * 2, most);
+  wanted_ = wider >= most ? 0 : wider;
+  ShowBars(chart_->FirstVisibleBar() - (wider - shown) / 2, wanted_);
 }
 
 void ChartWindow::ZoomToFit() {
@@ -272,9 +332,12 @@ void ChartWindow::wheelEvent(QWheelEvent* event) {
 
 void ChartWindow::keyPressEvent(QKeyEvent* event) {
   const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
-  if (event->matches(QKeySequence::ZoomIn) || (control && event->key() == Qt::Key_Equal)) {
+  // The main keyboard's "+" is Shift+=: Ctrl with "=", or with "+" whether
+  // Shift is held or not, zooms in as Ctrl with the keypad's "+" does.
+  const bool plus = event->key() == Qt::Key_Plus || event->key() == Qt::Key_Equal;
+  if (event->matches(QKeySequence::ZoomIn) || (control && plus)) {
     ZoomIn();
-  } else if (event->matches(QKeySequence::ZoomOut)) {
+  } else if (event->matches(QKeySequence::ZoomOut) || (control && event->key() == Qt::Key_Minus)) {
     ZoomOut();
   } else if (control && event->key() == Qt::Key_0) {
     ZoomToFit();

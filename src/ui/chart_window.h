@@ -18,10 +18,18 @@ namespace brigades::ui {
 
 class BarChart;
 
-// Writes the chart as it is shown to `path`, by its suffix a PNG or SVG
-// picture or a PDF page, replacing any file there only once the new one is
-// complete. Returns the reason in Russian when it could not, else an empty text.
-QString SaveChartImage(QChartView& chart, const QString& path);
+// Which bars a saved picture shows.
+enum class PictureExtent {
+  kInView,  // the bar pairs the chart shows now, at its size on the screen
+  kWhole,   // every bar pair of the plan, as wide as they need to stay readable
+};
+
+// Writes a picture of the chart to `path`, by its suffix a PNG or SVG picture
+// or a PDF page, replacing any file there only once the new one is complete.
+// Its title names the brigades it shows («бригады 1–62 из 2000»). Returns the
+// reason in Russian when it could not, else an empty text.
+QString SaveChartImage(BarChart& chart, const QString& path,
+                       PictureExtent extent = PictureExtent::kInView);
 
 // Draws the chart on the printer's page, as large as fits.
 void PrintChart(QChartView& chart, QPrinter& printer);
@@ -29,7 +37,9 @@ void PrintChart(QChartView& chart, QPrinter& printer);
 // Gives the chart «Сохранить изображение…» (object name SaveImageAction, with
 // the save dialog SaveImageDialog) and «Печать…» (PrintAction, with the
 // printer dialog) in its context menu, after the actions it already has.
-void AddChartActions(QChartView& chart);
+// With `whole`, «Сохранить изображение всех бригад…» (SaveWholeImageAction)
+// stands beside the first: the picture of every bar pair of the plan.
+void AddChartActions(BarChart& chart, bool whole = false);
 
 class ChartWindow : public QWidget {
   Q_OBJECT
@@ -46,8 +56,10 @@ class ChartWindow : public QWidget {
 
   // The first bar pair shown, and how many are shown.
   void ShowBars(int first, int count);
-  // Ctrl+plus and Ctrl+minus: half or twice as many bar pairs, as far as they
-  // keep their width; Ctrl+0: as many as fit.
+  // Ctrl+plus (also Ctrl+= and Ctrl+Shift+=) and Ctrl+minus: half or twice
+  // as many bar pairs, as far as they keep their width, the middle one
+  // staying in the middle; at either end nothing changes. Ctrl+0: as many
+  // as fit.
   void ZoomIn();
   void ZoomOut();
   void ZoomToFit();

@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QUrl>
 #include <optional>
+#include <tuple>
 
 #include "ui/assessment_page.h"
 #include "ui/bar_chart.h"
@@ -88,14 +89,22 @@ using brigades::ui::StringGridWidget;
 void Tfr::CreateDeskActions() {
   // The tasks of a brigade are a list, not a number.
   StringGrid3->SetTextColumns({2});
-  const std::pair<StringGridWidget*, QString> grids[] = {
-      {StringGrid1, QStringLiteral("Бригады.csv")},
-      {StringGrid2, QStringLiteral("Задания.csv")},
-      {StringGrid3, QStringLiteral("Распределение.csv")},
+  // The tables of a plan also save its workbook: the plan as page 4 judged
+  // it, or as solved when it is beyond exact assessment.
+  const auto shown_plan = [this]() -> const brigades::Plan* {
+    if (const brigades::Plan* judged = TabSheet4->CurrentPlan()) return judged;
+    return plan_ ? &*plan_ : nullptr;
+  };
+  const brigades::ui::TableWorkbook result_book{shown_plan, brigades::PlanSheet::kResult};
+  const brigades::ui::TableWorkbook assessment_book{shown_plan, brigades::PlanSheet::kAssessment};
+  const std::tuple<StringGridWidget*, QString, brigades::ui::TableWorkbook> grids[] = {
+      {StringGrid1, QStringLiteral("Бригады.csv"), {}},
+      {StringGrid2, QStringLiteral("Задания.csv"), {}},
+      {StringGrid3, QStringLiteral("Распределение.csv"), result_book},
       {TabSheet4->findChild<StringGridWidget*>(QStringLiteral("StringGrid4")),
-       QStringLiteral("Оценка решения.csv")}};
-  for (const auto& [grid, file_name] : grids) {
-    if (grid != nullptr) brigades::ui::AddTableActions(*grid, file_name);
+       QStringLiteral("Оценка решения.csv"), assessment_book}};
+  for (const auto& [grid, file_name, workbook] : grids) {
+    if (grid != nullptr) brigades::ui::AddTableActions(*grid, file_name, workbook);
   }
 
   auto* open_folder = new QAction(QStringLiteral("Открыть папку с данными…"), this);

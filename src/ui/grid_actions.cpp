@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <ostream>
 #include <string>
@@ -28,9 +29,17 @@ QAction* AddAction(StringGridWidget& grid, const char* name, const QString& text
   return action;
 }
 
+constexpr char kWorkbookFilter[] = "Книга Excel (*.xlsx)";
+constexpr char kCsvFilter[] = "Таблица CSV (*.csv)";
+
+// `file_name` with the suffix `suffix` in place of its own.
+QString WithSuffix(const QString& file_name, const QString& suffix) {
+  return QFileInfo(file_name).completeBaseName() + QLatin1Char('.') + suffix;
+}
+
 }  // namespace
 
-void AddTableActions(StringGridWidget& grid, const QString& file_name) {
+void AddTableActions(StringGridWidget& grid, const QString& file_name, TableWorkbook workbook) {
   QAction* copy = AddAction(grid, "CopyAction", QStringLiteral("Копировать"), QKeySequence::Copy);
   QAction* select_all =
       AddAction(grid, "SelectAllAction", QStringLiteral("Выделить всё"), QKeySequence::SelectAll);
@@ -38,7 +47,7 @@ void AddTableActions(StringGridWidget& grid, const QString& file_name) {
   QObject::connect(copy, &QAction::triggered, &grid, [&grid] { CopySelection(grid); });
   QObject::connect(select_all, &QAction::triggered, &grid, [&grid] { grid.selectAll(); });
   QObject::connect(save, &QAction::triggered, &grid,
-                   [&grid, file_name] { SaveTableAs(grid, file_name); });
+                   [&grid, file_name, workbook] { SaveTableAs(grid, file_name, workbook); });
   grid.setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -77,16 +86,42 @@ QString ReplaceFailureText(const ReplaceResult& result) {
   return {};
 }
 
-void SaveTableAs(StringGridWidget& grid, const QString& file_name) {
-  QFileDialog dialog(grid.window(), QStringLiteral("Сохранить таблицу"), QDir::currentPath(),
-                     QStringLiteral("Таблица CSV (*.csv)"));
+QString SaveWorkbook(const Plan& plan, PlanSheet shown, const QString& path) {
+  std::string failure;
+  const auto write = [&](std::ostream& out) {
+    failure = WritePlanXlsx(plan, out, shown);
+    return failure.empty();
+  };
+  DiskFileSystem files;
+  const ReplaceResult result = ReplaceFile(files, NewFile{path.toStdString(), write});
+  if (result.Replaced()) return {};
+  return failure.empty() ? ReplaceFailureText(result) : QString::fromStdString(failure);
+}
+
+void SaveTableAs(StringGridWidget& grid, const QString& file_name, const TableWorkbook& workbook) {
+  const Plan* plan = workbook.plan ? workbook.plan() : nullptr;
+  QStringList filters;
+  if (plan != nullptr) filters << QString::fromUtf8(kWorkbookFilter);
+  filters << QString::fromUtf8(kCsvFilter);
+  const QString suffix = plan != nullptr ? QStringLiteral("xlsx") : QStringLiteral("csv");
+  QFileDialog dialog(grid.window(), QStringLiteral("Сохранить таблицу"), QDir::currentPath());
   dialog.setObjectName(QStringLiteral("SaveTableDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(file_name);
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(WithSuffix(file_name, suffix));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& filter) {
+                     dialog.setDefaultSuffix(filter == QString::fromUtf8(kWorkbookFilter)
+                                                 ? QStringLiteral("xlsx")
+                                                 : QStringLiteral("csv"));
+                   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().front();
-  const QString failure = SaveTable(grid, path);
+  const bool as_workbook = plan != nullptr && QFileInfo(path).suffix().compare(
+                                                  QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+  const QString failure =
+      as_workbook ? SaveWorkbook(*plan, workbook.shown, path) : SaveTable(grid, path);
   if (failure.isEmpty()) return;
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Информация"),
                   QStringLiteral("Не удалось записать файл «%1»: %2")

@@ -14,6 +14,7 @@
 #include "model/random.h"
 #include "support/case_names.h"
 #include "support/memory_file_system.h"
+#include "support/zip_reader.h"
 
 namespace brigades::cli {
 namespace {
@@ -192,6 +193,67 @@ TEST_F(CliRunTest, GenerateTellsWhereTheBrigadeFileItCouldNotPutBackIs) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, CliWriteFaultTest, ::testing::ValuesIn(kWriteFaults),
                          testing::PrintedName());
+
+// "--xlsx FILE": the plan the command ends with, also as a workbook.
+struct WorkbookCase {
+  const char* name;
+  std::vector<std::string> args;
+  int sheet;
+  const char* ref;
+  testing::WorkbookCell cell;  // a number cell's value is not compared
+};
+
+void PrintTo(const WorkbookCase& c, std::ostream* os) { *os << c.name; }
+
+class CliWorkbookTest : public CliRunTest, public ::testing::WithParamInterface<WorkbookCase> {};
+
+TEST_P(CliWorkbookTest, WritesThePlansWorkbookBesideTheReport) {
+  const WorkbookCase& c = GetParam();
+  const Console run = Run(c.args);
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  ASSERT_EQ(files_.files.count("plan.xlsx"), 1u);
+  EXPECT_EQ(files_.files.count("result.txt"), 1u);
+  const auto cells = testing::SheetCells(testing::UnzipAll(files_.files.at("plan.xlsx")), c.sheet);
+  ASSERT_EQ(cells.count(c.ref), 1u);
+  EXPECT_EQ(cells.at(c.ref).text, c.cell.text);
+  if (c.cell.text) {
+    EXPECT_EQ(cells.at(c.ref).value, c.cell.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliWorkbookTest,
+    ::testing::Values(
+        WorkbookCase{
+            "solve task list", {"solve", "--xlsx", "plan.xlsx"}, 1, "C1", {true, "Задания"}},
+        WorkbookCase{"solve load", {"solve", "--xlsx", "plan.xlsx"}, 1, "D2", {false, ""}},
+        WorkbookCase{"solve judged",
+                     {"solve", "--xlsx", "plan.xlsx", "--assess"},
+                     3,
+                     "A4",
+                     {true, "Нижняя оценка штрафа"}},
+        WorkbookCase{"improve marks changes",
+                     {"improve", "--time-limit", "5", "--xlsx", "plan.xlsx"},
+                     2,
+                     "I1",
+                     {true, "Изменена"}}),
+    testing::PrintedName());
+
+TEST_F(CliRunTest, AWorkbookThatCannotBeWrittenFailsAfterTheReport) {
+  files_.read_only["plan.xlsx"] = true;
+  const Console run = Run({"solve", "--xlsx", "plan.xlsx"});
+  EXPECT_EQ(run.status, kExitFailed);
+  EXPECT_EQ(run.err, "Не удалось записать файл «plan.xlsx»: на этом месте нельзя создать файл.\n");
+  EXPECT_EQ(files_.files.count("result.txt"), 1u);
+  EXPECT_EQ(files_.files.count("plan.xlsx"), 0u);
+}
+
+TEST_F(CliRunTest, XlsxNeedsAFileName) {
+  const Console run = Run({"solve", "--xlsx"});
+  EXPECT_EQ(run.status, kExitRejected);
+  EXPECT_EQ(run.err.rfind("Неверные аргументы: после --xlsx нужно имя файла FILE.\n", 0), 0u);
+  EXPECT_EQ(files_.files.count("result.txt"), 0u);
+}
 
 }  // namespace
 }  // namespace brigades::cli

@@ -377,12 +377,14 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
   EXPECT_NE(run.out.find("brigades-cli generate N [--seed S]"), std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli solve [--assess]"), std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli improve [--time-limit S]"), std::string::npos);
-  EXPECT_NE(run.out.find("brigades-cli solve [--assess] [--json] [--threads N] [--dir DIR]"),
+  EXPECT_NE(run.out.find(
+                "brigades-cli solve [--assess] [--json] [--xlsx FILE] [--threads N] [--dir DIR]"),
             std::string::npos);
   EXPECT_NE(
-      run.out.find("brigades-cli improve [--time-limit S] [--threads N] [--json] [--dir DIR]"),
+      run.out.find("brigades-cli improve [--time-limit S] [--threads N] [--json] [--xlsx FILE]"),
       std::string::npos);
   EXPECT_NE(run.out.find("--dir DIR  (у generate, solve и improve)"), std::string::npos);
+  EXPECT_NE(run.out.find("--xlsx FILE  (у solve и improve)"), std::string::npos);
   EXPECT_NE(run.out.find("130 — поиск"), std::string::npos);
 }
 

@@ -44,16 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"two tasks kept as text",
                  {"1", "250", "2,43", "230"},
                  "1\t250\t=\"2,43\"\t230\n",
-                 "1;250;\"=\"\"2,43\"\"\";230\r\n"},
+                 "1;250;\"\xE2\x81\xA0"
+                 "2,43\";230\r\n"},
         // One task, or a list that reads as thousands under a decimal point.
         LineCase{"one task kept as text",
                  {"2", "300", "7", "40"},
                  "2\t300\t=\"7\"\t40\n",
-                 "2;300;\"=\"\"7\"\"\";40\r\n"},
+                 "2;300;\xE2\x81\xA0"
+                 "7;40\r\n"},
         LineCase{"longer list kept as text",
                  {"3", "300", "1,234,567", "90"},
                  "3\t300\t=\"1,234,567\"\t90\n",
-                 "3;300;\"=\"\"1,234,567\"\"\";90\r\n"},
+                 "3;300;\"\xE2\x81\xA0"
+                 "1,234,567\";90\r\n"},
         LineCase{"no tasks", {"4", "220", "", "0"}, "4\t220\t\t0\n", "4;220;;0\r\n"},
         // Decimals outside the text columns stay numbers, with the decimal comma in CSV.
         LineCase{"decimal point",
@@ -110,7 +113,9 @@ TEST(TableTextTest, TheFormulaDoublesQuotes) {
 TEST(TableTextTest, WholeTablesJoinTheirLines) {
   const TextRows rows{{"№", "Задания"}, {"1", "1,2"}};
   EXPECT_EQ(TabSeparatedText(rows, {1}), "№\tЗадания\n1\t=\"1,2\"\n");
-  EXPECT_EQ(CsvText(rows, {1}), "\xEF\xBB\xBF№;Задания\r\n1;\"=\"\"1,2\"\"\"\r\n");
+  EXPECT_EQ(CsvText(rows, {1}),
+            "\xEF\xBB\xBF№;Задания\r\n1;\"\xE2\x81\xA0"
+            "1,2\"\r\n");
   EXPECT_EQ(TabSeparatedText({}, {}), "");
   EXPECT_EQ(CsvText({}, {}), "\xEF\xBB\xBF");
 }

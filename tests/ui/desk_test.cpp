@@ -36,6 +36,7 @@
 #include "output/table_text.h"
 #include "platform/convert.h"
 #include "support/case_names.h"
+#include "support/zip_reader.h"
 #include "ui/bar_chart.h"
 #include "ui/chart_window.h"
 #include "ui/help_dialog.h"
@@ -279,6 +280,29 @@ TEST_F(DeskTest, SaveTableWritesTheWholeTableAsCsvOverAnOldFile) {
   EXPECT_EQ(QDir::current().entryList(QDir::Files).size(), 2);  // the CSV and result.txt
 }
 
+// The table of a plan saves the plan's workbook, opening at that table's sheet.
+TEST_F(DeskTest, SaveTableOfAPlanWritesItsWorkbook) {
+  Solve(10);
+  const QString path = QDir::current().filePath(QStringLiteral("Оценка решения.xlsx"));
+  FileDialogAnswerer answer("SaveTableDialog", path);
+  Grid("StringGrid4").findChild<QAction*>(QStringLiteral("SaveTableAction"))->trigger();
+  EXPECT_EQ(answer.answered, 1);
+
+  const auto files = testing::UnzipAll(ReadAll(path).toStdString());
+  ASSERT_EQ(files.count("xl/workbook.xml"), 1u);
+  EXPECT_NE(files.at("xl/workbook.xml").find("activeTab=\"1\""), std::string::npos);
+  const StringGridWidget& result = Grid("StringGrid3");
+  const auto cells = testing::SheetCells(files, 1);
+  for (int row = 1; row <= 10; ++row) {
+    const std::string at = std::to_string(row + 1);
+    EXPECT_EQ(cells.at("B" + at), (testing::WorkbookCell{false, result.Grid().Cell(1, row)}));
+    EXPECT_EQ(cells.count("C" + at) == 0 ? "" : cells.at("C" + at).value,
+              result.Grid().Cell(2, row));
+    EXPECT_TRUE(cells.count("C" + at) == 0 || cells.at("C" + at).text);
+  }
+  EXPECT_EQ(testing::SheetCells(files, 3).at("A2").value, "Штраф решения");
+}
+
 TEST_F(DeskTest, ATableThatCannotBeSavedIsToldAndNothingIsWritten) {
   Solve(5);
   const QString path = QDir::current().filePath(QStringLiteral("нет/таблица.csv"));
@@ -358,8 +382,10 @@ TEST_F(DeskTest, TheChartWindowZoomsAndFollowsANewSolve) {
   EXPECT_EQ(chart.VisibleBarCount(), (most + 1) / 2);
   window->ZoomOut();
   EXPECT_EQ(chart.VisibleBarCount(), most);
-  window->ZoomOut();  // never narrower than readable
+  const int first = chart.FirstVisibleBar();
+  window->ZoomOut();  // never narrower than readable, and the view stays
   EXPECT_EQ(chart.VisibleBarCount(), most);
+  EXPECT_EQ(chart.FirstVisibleBar(), first);
 
   FillChart(7);
   QTRY_COMPARE(chart.BarCount(), 7);
@@ -367,6 +393,50 @@ TEST_F(DeskTest, TheChartWindowZoomsAndFollowsANewSolve) {
   EXPECT_FALSE(window->ScrollBar().isVisible());
   EXPECT_EQ(form_->OpenChartWindow(), window);  // one window, brought to the front
 }
+
+struct ZoomKeyCase {
+  const char* name;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool zooms_in;
+};
+
+void PrintTo(const ZoomKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class ChartZoomKeyTest : public DeskTest, public ::testing::WithParamInterface<ZoomKeyCase> {};
+
+// Zooming in halves the bars shown; zooming out at the widest changes nothing,
+// the view staying where it was scrolled to.
+TEST_P(ChartZoomKeyTest, ZoomsFromTheKeyboard) {
+  const ZoomKeyCase& c = GetParam();
+  FillChart(300);
+  ChartWindow* window = form_->OpenChartWindow();
+  window->resize(1200, 700);
+  QTRY_VERIFY(window->isActiveWindow());
+  BarChart& chart = window->Chart();
+  const int most = chart.VisibleBarCount();
+  ASSERT_LT(most, 300);
+  QTest::keyClick(window, Qt::Key_PageDown);
+  const int first = chart.FirstVisibleBar();
+  ASSERT_GT(first, 0);
+  QTest::keyClick(window, c.key, c.modifiers);
+  EXPECT_EQ(chart.VisibleBarCount(), c.zooms_in ? (most + 1) / 2 : most);
+  // Zooming in keeps the middle of the view in the middle.
+  const int half = (most + 1) / 2;
+  EXPECT_EQ(chart.FirstVisibleBar(), c.zooms_in ? first + (most - half) / 2 : first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ChartZoomKeyTest,
+    ::testing::Values(
+        ZoomKeyCase{"ctrl plus", Qt::Key_Plus, Qt::ControlModifier, true},
+        ZoomKeyCase{"ctrl shift plus", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, true},
+        ZoomKeyCase{"ctrl equal", Qt::Key_Equal, Qt::ControlModifier, true},
+        ZoomKeyCase{"ctrl shift equal", Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier,
+                    true},
+        ZoomKeyCase{"keypad plus", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, true},
+        ZoomKeyCase{"ctrl minus at the widest", Qt::Key_Minus, Qt::ControlModifier, false}),
+    PrintedName());
 
 TEST_F(DeskTest, HoveringABarShowsItsFigures) {
   FillChart(12);
@@ -424,6 +494,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChartImageTest,
                          ::testing::Values(ImageCase{"png", "\x89PNG"}, ImageCase{"svg", "<svg"},
                                            ImageCase{"pdf", "%PDF"}),
                          PrintedName());
+
+// A picture names the brigades it shows: those in view, or all of them.
+TEST_F(DeskTest, ThePictureNamesTheBrigadesInViewOrTheWholePlan) {
+  FillChart(300);
+  ChartWindow* window = form_->OpenChartWindow();
+  window->resize(1200, 700);
+  QTRY_VERIFY(window->isActiveWindow());
+  BarChart& chart = window->Chart();
+  QTest::keyClick(window, Qt::Key_PageDown);
+  const int first = chart.FirstVisibleBar() + 1;
+  const int last = chart.FirstVisibleBar() + chart.VisibleBarCount();
+  const QString in_view = QDir::current().filePath(QStringLiteral("view.svg"));
+  EXPECT_EQ(ui::SaveChartImage(chart, in_view).toStdString(), "");
+  EXPECT_TRUE(ReadAll(in_view).contains(
+      QStringLiteral("бригады %1–%2 из 300").arg(first).arg(last).toUtf8()));
+
+  const QString whole = QDir::current().filePath(QStringLiteral("whole.svg"));
+  FileDialogAnswerer answer("SaveImageDialog", whole);
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(answer.answered, 1);
+  EXPECT_TRUE(ReadAll(whole).contains(QStringLiteral("бригады 1–300 из 300").toUtf8()));
+  const QString png = QDir::current().filePath(QStringLiteral("whole.png"));
+  EXPECT_EQ(ui::SaveChartImage(chart, png, ui::PictureExtent::kWhole).toStdString(), "");
+  EXPECT_GE(QImage(png).width(), 300 * ChartWindow::kMinPairWidth);
+  EXPECT_EQ(chart.FirstVisibleBar() + 1, first);  // the window's own view is left as it was
+}
 
 TEST_F(DeskTest, ThePageChartSavesAndPrints) {
   FillChart(20);

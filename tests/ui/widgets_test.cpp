@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -352,15 +353,26 @@ TEST_P(BarChartTest, BrigadeNumbersAreWholeAndRegularUpToTheLast) {
   }
 }
 
-TEST_P(BarChartTest, ShownValueMarksDoNotOverlap) {
+// A shown mark sits on its bar: no bar of another pair under it stands higher.
+TEST_P(BarChartTest, ShownValueMarksSitOnTheirBarsAndDoNotOverlap) {
   const int count = GetParam();
   Fill(count);
   std::vector<QRectF> shown;
-  for (const QGraphicsSimpleTextItem* mark : chart_->Marks()) {
-    if (mark->isVisible()) shown.push_back(mark->parentItem()->sceneBoundingRect());
+  for (int i = 0; i < count; ++i) {
+    const QGraphicsSimpleTextItem* mark = chart_->Marks()[static_cast<std::size_t>(i)];
+    if (!mark->isVisible()) continue;
+    const auto* box = static_cast<const QGraphicsRectItem*>(mark->parentItem());
+    const QRectF area = box->mapRectToParent(box->rect());
+    shown.push_back(area);
+    for (int j = 0; j < count; ++j) {
+      if (j == i) continue;
+      EXPECT_FALSE(area.intersects(chart_->PairRect(j))) << i << " over " << j;
+    }
   }
   ASSERT_FALSE(shown.empty());
-  EXPECT_TRUE(chart_->Marks()[static_cast<std::size_t>(count - 1)]->isVisible());
+  if (count <= 20) {
+    EXPECT_TRUE(chart_->Marks()[static_cast<std::size_t>(count - 1)]->isVisible());
+  }
   // Grouped as the user's numbers are.
   EXPECT_EQ(chart_->Marks()[0]->text(), chart_->Chart()->locale().toString(1037));
   for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -1,0 +1,76 @@
+#include "cli/plan_workbook.h"
+
+#include <cstddef>
+#include <ostream>
+#include <stdexcept>
+
+#include "cli/cli.h"
+#include "cli/console_text.h"
+
+namespace brigades::cli {
+namespace {
+
+std::string WhyNotReplaced(const ReplaceResult& result) {
+  switch (result.status) {
+    case ReplaceStatus::kReplaced:
+      break;
+    case ReplaceStatus::kNotCreated:
+      return "на этом месте нельзя создать файл";
+    case ReplaceStatus::kWriteFailed:
+      return "запись не удалась, прежний файл не тронут";
+    case ReplaceStatus::kNotRenamed:
+    case ReplaceStatus::kNotRestored:
+      return "новый файл не удалось поставить на место прежнего";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::string> TakeWorkbookArg(std::vector<std::string>& args, std::string& reason) {
+  std::optional<std::string> path;
+  for (std::size_t i = 1; i < args.size();) {
+    if (args[i] != kXlsxFlag) {
+      ++i;
+      continue;
+    }
+    if (path) {
+      reason = std::string(kXlsxFlag) + " указан дважды";
+      return path;
+    }
+    if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].front() == '-') {
+      reason = "после --xlsx нужно имя файла FILE";
+      return path;
+    }
+    path = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+  }
+  return path;
+}
+
+Plan JudgedWherePossible(Plan plan, const Instance& instance) {
+  if (plan.judgement) return plan;
+  try {
+    JudgePlan(plan, instance);
+  } catch (const std::invalid_argument&) {
+    // Beyond exact assessment: the workbook goes without the bound.
+  }
+  return plan;
+}
+
+int WritePlanWorkbook(const WorkbookTarget& target, const Plan& plan, PlanSheet shown,
+                      std::ostream& err, int status) {
+  std::string failure;
+  const auto write = [&](std::ostream& out) {
+    failure = WritePlanXlsx(plan, out, shown);
+    return failure.empty();
+  };
+  const ReplaceResult result = ReplaceFile(target.files, NewFile{target.path, write});
+  if (result.Replaced()) return status;
+  if (failure.empty()) failure = WhyNotReplaced(result);
+  PrintLine(err, "Не удалось записать файл «" + target.path + "»: " + failure + ".");
+  return status == kExitDone ? kExitFailed : status;
+}
+
+}  // namespace brigades::cli
