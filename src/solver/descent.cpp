@@ -721,7 +721,14 @@ bool Descent::BestMoveTotal(double& best_total) {
             Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
         if (total - gain < best) best = total - gain;
       };
-      Walk(source.key, group.targets.entries(), 0, beats, price);
+      const std::vector<KeyOrder::Entry>& targets = group.targets.entries();
+      for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (!beats(KeySumBound(source.key, targets[k].key))) break;
+        if (k + kPrefetchAhead < targets.size()) {
+          __builtin_prefetch(&remembered_[SlotOf(from, targets[k + kPrefetchAhead].brigade)]);
+        }
+        price(targets[k].brigade);
+      }
       if (FeedsAny(from) && !free_targets_.empty()) price(free_targets_.entries().front().brigade);
     }
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -49,6 +50,15 @@ class KeyOrder {
   };
   static constexpr BeforeOrder Before{};
   std::size_t Find(std::size_t begin, std::size_t end, const Entry& entry) const;
+  void RadixSort(const std::vector<Entry>& entries);
+
+  // Scratch of RadixSort: an entry's pattern and its index in the input.
+  struct Sortable {
+    std::uint64_t bits;
+    std::uint32_t index;
+  };
+  std::vector<Sortable> sorting_;
+  std::vector<Sortable> scratch_;
 
   std::vector<Entry> entries_;
   std::vector<double> key_of_;  // per brigade: its key, or kNotHeld

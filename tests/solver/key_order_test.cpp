@@ -81,5 +81,27 @@ TEST(KeyOrderTest, RandomChangesKeepTheOrderOfAPlainSort) {
   }
 }
 
+// Hundreds of brigades, as a large instance ranks them at every start: keys
+// of every sign and size, equal ones, both zeros and both infinities, given by
+// brigade and shuffled.
+TEST(KeyOrderTest, ManyEntriesTakeTheOrderOfAPlainSort) {
+  constexpr int kBrigades = 700;
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double kKeys[] = {-kInf, -1e300, -2.5, -0.0, 0.0, 1e-310, 0.25, 3.0, 4e15, kInf};
+  std::mt19937 random(11);
+  std::vector<Entry> entries;
+  for (int b = 0; b < kBrigades; ++b) {
+    const double key = random() % 3 == 0 ? kKeys[random() % 10] : (random() % 2000) * 0.5 - 500;
+    if (random() % 5 != 0) entries.push_back({key, b});
+  }
+  KeyOrder order;
+  order.Reset(kBrigades);
+  order.Assign(entries);
+  ExpectOrder(order, Sorted(entries));
+  std::shuffle(entries.begin(), entries.end(), random);
+  order.Assign(entries);
+  ExpectOrder(order, Sorted(entries));
+}
+
 }  // namespace
 }  // namespace brigades
