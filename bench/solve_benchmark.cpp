@@ -1,7 +1,8 @@
 // The fast search against the literal one on instances of the sizes the
 // program meets, and the growth of the fast search with the number of
-// brigades, 100 to 800, in three series: generated instances, and tight ones
-// whose tasks fill 97 % and 100 % of the working time. Each "fast" row
+// brigades, 100 to 2000, in four series: generated instances, and tight ones
+// whose tasks fill 97 % and 100 % of the working time (100 to 800 brigades)
+// and 95 % of it (1000 and 2000 brigades). Each "fast" row
 // carries the counter "speedup": the literal search's wall time on the same
 // instance divided by the fast one's (the literal search runs only where it
 // takes less than minutes). The summary at the end lists both, with the
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ const std::vector<Sample>& Samples() {
       {"generated_200", Generated(200, 1004), true, "generated"},
       {"generated_400", Generated(400, 1005), false, "generated"},
       {"generated_800", Generated(800, 1006), false, "generated"},
+      {"generated_1000", Generated(1000, 11), false, "generated"},
+      {"generated_2000", Generated(2000, 11), false, "generated"},
       {"tight97_100", GeneratedTight(100, 0.97, 2026), true, "tight97"},
       {"tight97_200", GeneratedTight(200, 0.97, 2026), false, "tight97"},
       {"tight97_400", GeneratedTight(400, 0.97, 2026), false, "tight97"},
@@ -58,6 +62,8 @@ const std::vector<Sample>& Samples() {
       {"tight100_200", GeneratedTight(200, 1.0, 2026), false, "tight100"},
       {"tight100_400", GeneratedTight(400, 1.0, 2026), false, "tight100"},
       {"tight100_800", GeneratedTight(800, 1.0, 2026), false, "tight100"},
+      {"tight95_1000", GeneratedTight(1000, 0.95, 1), false, "tight95"},
+      {"tight95_2000", GeneratedTight(2000, 0.95, 1), false, "tight95"},
   };
   return samples;
 }
@@ -97,9 +103,18 @@ void BM_Reference(benchmark::State& state, const Sample* sample) {
   state.counters["tasks"] = sample->instance.TaskCount;
 }
 
+// The threads of the fast search (--search-threads=N), 0 for all cores.
+int& SearchThreads() {
+  static int threads = 0;
+  return threads;
+}
+
 void BM_Fast(benchmark::State& state, const Sample* sample) {
-  const double seconds = TimeSearch(
-      state, sample->instance, [](TProblem& p, Random& random) { return FindSolution(p, random); });
+  const double seconds = TimeSearch(state, sample->instance, [](TProblem& p, Random& random) {
+    SearchOptions options;
+    options.threads = SearchThreads();
+    return FindSolution(p, random, {}, options);
+  });
   FastSeconds()[sample->name] = seconds;
   state.counters["brigades"] = sample->instance.BrigadeCount;
   state.counters["tasks"] = sample->instance.TaskCount;
@@ -141,8 +156,24 @@ void PrintSummary() {
 }  // namespace
 }  // namespace brigades
 
+// Takes --search-threads=N out of the arguments for Google Benchmark.
+void TakeSearchThreads(int& argc, char** argv) {
+  const std::string flag = "--search-threads=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind(flag, 0) == 0) {
+      brigades::SearchThreads() = std::atoi(argument.c_str() + flag.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+}
+
 int main(int argc, char** argv) {
   using brigades::Samples;
+  TakeSearchThreads(argc, argv);
   for (const auto& sample : Samples()) {
     // The literal search takes minutes on the largest samples: once is enough.
     if (sample.literal) {
@@ -156,7 +187,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("fast/" + sample.name).c_str(), brigades::BM_Fast, &sample)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    // From 400 brigades a single search takes seconds to minutes.
+    // From 400 brigades a single search takes seconds to minutes. A filter
+    // such as --benchmark_filter='fast/.*_(1|2)000' times the largest alone.
     if (sample.instance.BrigadeCount >= 400) fast->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);
