@@ -120,9 +120,10 @@ QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder) {
   return translator.release();
 }
 
-void ShowErrorBox(QWidget* parent, const QString& text) {
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(details);
   box.exec();
 }
 
@@ -227,10 +228,14 @@ void Tfr::SetSpinEditText(const std::string& text) {
 bool Tfr::SolveEnabled() const { return Button1->isEnabled(); }
 void Tfr::SetSolveEnabled(bool enabled) { Button1->setEnabled(enabled); }
 
-void Tfr::MessageBox(const std::string& text, const std::string& caption) {
+void Tfr::MessageBox(const std::string& text, const std::string& caption,
+                     const std::string& details) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                   QString::fromStdString(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
+  // Where and why stay behind «Показать подробности…»: the box's text is the
+  // one the planner knows.
+  box.setDetailedText(QString::fromStdString(details));
   box.exec();
 }
 
@@ -296,6 +301,9 @@ void Tfr::Button3Click() {
 void Tfr::RunCommand(const std::function<void()>& command) {
   try {
     command();
+  } catch (const brigades::Exception& error) {
+    brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()),
+                               QString::fromStdString(error.Where().Details()));
   } catch (const std::exception& error) {
     brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()));
   } catch (...) {

@@ -51,8 +51,9 @@ QTranslator* LoadQtTranslations(QCoreApplication& app);
 QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder);
 
 // The error box: the message of an error that ended a command or the start-up,
-// with an error icon and an OK button.
-void ShowErrorBox(QWidget* parent, const QString& text);
+// with an error icon and an OK button; `details`, when not empty, say where
+// and why, shown on request.
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& details = QString());
 }  // namespace brigades::ui
 
 class Tfr : public QWidget, public brigades::MainWindow {
@@ -70,7 +71,9 @@ class Tfr : public QWidget, public brigades::MainWindow {
   void SetSpinEditText(const std::string& text) override;
   bool SolveEnabled() const override;
   void SetSolveEnabled(bool enabled) override;
-  void MessageBox(const std::string& text, const std::string& caption) override;
+  using brigades::MainWindow::MessageBox;
+  void MessageBox(const std::string& text, const std::string& caption,
+                  const std::string& details) override;
   void Close() override;
   brigades::ChartSeries& Series(int index) override;
 
