@@ -22,8 +22,6 @@
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
-Tfr* fr = nullptr;
-
 namespace brigades::ui {
 namespace {
 
@@ -143,13 +141,10 @@ Tfr::Tfr(QWidget* parent) : QWidget(parent) {
   move(brigades::ui::kLeft, brigades::ui::kTop);
   CreateControls();
   CreateDeskActions();
-  fr = this;
   FormCreate();
 }
 
-Tfr::~Tfr() {
-  if (fr == this) fr = nullptr;
-}
+Tfr::~Tfr() = default;
 
 void Tfr::CreateControls() {
   PageControl1 = new QTabWidget(this);
@@ -271,13 +266,30 @@ void Tfr::AcceptPlan(const brigades::Plan& plan) {
 brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random) {
   const brigades::ui::ProgressTexts texts{QStringLiteral("Поиск решения"),
                                           QStringLiteral("Поиск решения…")};
-  // The record and the generator belong to the worker until it has ended:
-  // the window's thread only waits meanwhile.
-  const auto run = brigades::ui::RunWithProgress(
-      this, texts, progress_delay_, [&](const brigades::ui::WorkProgress& progress) {
-        return search_(p, random,
-                       [&progress](int done, int total) { return progress.Report(done, total); });
-      });
+  // The worker searches copies of the record and the generator, which it
+  // alone touches; they come back here, on the window's thread, once it has
+  // ended, whether it finished, was stopped or failed.
+  brigades::TProblem record = p;
+  brigades::Random draws = random;
+  const auto take_back = [&] {
+    p = std::move(record);
+    random = draws;
+  };
+  const auto run = [&] {
+    try {
+      return brigades::ui::RunWithProgress(
+          this, texts, progress_delay_,
+          [this, &record, &draws](const brigades::ui::WorkProgress& progress) {
+            return search_(record, draws, [&progress](int done, int total) {
+              return progress.Report(done, total);
+            });
+          });
+    } catch (...) {
+      take_back();
+      throw;
+    }
+  }();
+  take_back();
   if (run.cancelled && run.value == brigades::SolveStatus::kSolved) {
     return brigades::SolveStatus::kCancelled;
   }
