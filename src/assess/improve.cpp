@@ -85,15 +85,6 @@ void CountShortage(const Instance& instance, State& state) {
   state.shortage_counted_at = state.penalty;
 }
 
-std::int64_t ExcessOf(const Instance& instance, const std::vector<int>& plan) {
-  const std::vector<std::int64_t> loads = LoadsOf(instance, plan);
-  std::int64_t excess = 0;
-  for (std::size_t b = 0; b < loads.size(); ++b) {
-    excess += std::max<std::int64_t>(0, loads[b] - instance.brigade_times[b]);
-  }
-  return excess;
-}
-
 using Part = std::function<PartResult(Watch& watch)>;
 
 PartResult SearchLeastExcess(const Instance& instance, const State& state, Watch& watch,
@@ -291,7 +282,7 @@ void Adopt(const Instance& instance, State& state, const PartResult& part) {
   if (part.plan.empty() || part.penalty >= state.penalty) return;
   state.plan = part.plan;
   state.penalty = part.penalty;
-  state.excess = ExcessOf(instance, state.plan);
+  state.excess = TotalExcess(instance, state.plan);
 }
 
 // The parts of round `round`: the two searches for the least excess until
@@ -382,7 +373,7 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   State state;
   state.plan = start;
   state.penalty = AssessPlan(instance, start).penalty;
-  state.excess = ExcessOf(instance, start);
+  state.excess = TotalExcess(instance, start);
   state.bound = ComputeLowerBound(instance);
   state.least_excess_known = state.excess <= state.bound.excess;
   if (state.least_excess_known) state.bound.cut_short = false;

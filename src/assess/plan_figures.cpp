@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "model/dispersion.h"
+
 namespace brigades::assess {
 namespace {
 
@@ -78,20 +80,11 @@ std::int64_t TotalExcess(const Instance& instance, const std::vector<int>& assig
 // same value.
 double DispersionOfLoads(const std::vector<int>& brigade_times,
                          const std::vector<std::int64_t>& loads) {
-  const std::size_t n = brigade_times.size();
-  std::vector<double> relative(n);
-  double mean = 0;
-  for (std::size_t b = 0; b < n; ++b) {
+  std::vector<double> relative(brigade_times.size());
+  for (std::size_t b = 0; b < relative.size(); ++b) {
     relative[b] = static_cast<double>(loads[b]) / brigade_times[b];
-    mean += relative[b];
   }
-  mean /= static_cast<double>(n);
-  double dispersion = 0;
-  for (std::size_t b = 0; b < n; ++b) {
-    const double deviation = relative[b] - mean;
-    dispersion += deviation * deviation;
-  }
-  return dispersion / static_cast<double>(n);
+  return DispersionOf(relative);
 }
 
 std::int64_t PenaltyOfLoads(const std::vector<int>& brigade_times,

@@ -55,9 +55,8 @@ std::vector<std::int64_t> LoadsOf(const Instance& instance, const std::vector<in
 // brigades.
 std::int64_t TotalExcess(const Instance& instance, const std::vector<int>& assign);
 
-// Population variance of load / time, with the operations of the solve in
-// the same order (relative loads, their mean, squared deviations, divided by
-// N), so that the figure is bit for bit the one the solve shows.
+// DispersionOf the relative loads: bit for bit the figure the solve shows
+// for the same plan.
 double DispersionOfLoads(const std::vector<int>& brigade_times,
                          const std::vector<std::int64_t>& loads);
 

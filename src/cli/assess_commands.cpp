@@ -12,6 +12,7 @@
 #include "output/plan_json.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/status.h"
 
 namespace brigades::cli {
 namespace {
@@ -43,8 +44,6 @@ std::optional<double> ParseSeconds(const std::string& text) {
   return std::nullopt;
 }
 
-std::string Quoted(const std::string& text) { return "«" + text + "»"; }
-
 int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::ostream& out,
             std::ostream& err, FileSystem& files, const assess::ImproveProgress& progress) {
   assess::ImproveOptions options;
@@ -61,7 +60,7 @@ int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::
     plan = ImprovePlan(InstanceOf(p), start, options, shown);
   } catch (const std::invalid_argument& error) {
     line.reset();
-    err << error.what() << '\n';
+    PrintLine(err, error.what());
     return kExitRejected;
   }
   line.reset();  // wiped before the results are printed
@@ -72,10 +71,10 @@ int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::
     out << '\n' << SummaryText(plan, DecimalSeparator()) << "\n\n";
     PrintVerdict(DescribePlan(plan, DecimalSeparator()), out);
   }
-  const ReportStatus report = WriteReport(ReportDataOf(plan), files);
+  const Status report = WriteReport(ReportDataOf(plan), files);
   int status = kExitDone;
-  if (report != ReportStatus::kWritten) {
-    err << ReportFailureText(report) << '\n';
+  if (!report.Ok()) {
+    PrintLine(err, ReportFailureLine(report));
     status = kExitFailed;
   }
   return args.finished ? args.finished(plan, status) : status;
@@ -83,28 +82,36 @@ int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::
 
 }  // namespace
 
-int PrintAssessment(const TProblem& p, const Plan& plan, int status, std::ostream& out,
-                    std::ostream& err) {
+std::optional<std::string> TakeThreadCount(const std::vector<std::string>& args, std::size_t& i,
+                                           std::optional<int>& threads) {
+  if (threads) return "--threads указан дважды";
+  if (i + 1 == args.size()) return "после --threads нужно число потоков N";
+  const std::string& text = args[++i];
   try {
-    Plan judged = plan;
-    JudgePlan(judged, InstanceOf(p));
-    out << '\n';
-    PrintVerdict(DescribePlan(judged, DecimalSeparator()), out);
-  } catch (const std::invalid_argument& error) {
-    err << error.what() << '\n';
-    return kExitRejected;
+    const int count = StrToInt(text);
+    if (count >= 1 && count <= kMaxThreads) {
+      threads = count;
+      return std::nullopt;
+    }
+  } catch (const EConvertError&) {
   }
-  return status;
+  return "число потоков N должно быть целым числом от 1 до " + IntToStr(kMaxThreads) + ", а не " +
+         Quoted(text);
 }
 
-int PrintPlanJson(const TProblem& p, const Plan& plan, int status, std::ostream& out,
-                  std::ostream& err) {
+int PrintJudgedPlan(const TProblem& p, const Plan& plan, JudgedForm form, int status,
+                    std::ostream& out, std::ostream& err) {
   try {
     Plan judged = plan;
     JudgePlan(judged, InstanceOf(p));
-    WritePlanJson(judged, DecimalSeparator(), out);
+    if (form == JudgedForm::kJson) {
+      WritePlanJson(judged, DecimalSeparator(), out);
+    } else {
+      out << '\n';
+      PrintVerdict(DescribePlan(judged, DecimalSeparator()), out);
+    }
   } catch (const std::invalid_argument& error) {
-    err << error.what() << '\n';
+    PrintLine(err, error.what());
     return kExitRejected;
   }
   return status;
@@ -120,12 +127,7 @@ std::optional<std::string> ParseImproveArgs(const std::vector<std::string>& args
       continue;
     }
     if (args[i] == "--threads") {
-      if (parsed.threads) return "--threads указан дважды";
-      if (i + 1 == args.size()) return "после --threads нужно число потоков N";
-      parsed.threads = ParseThreadCount(args[++i]);
-      if (!parsed.threads) {
-        return "число потоков N должно быть целым числом от 1 до 256, а не " + Quoted(args[i]);
-      }
+      if (auto reason = TakeThreadCount(args, i, parsed.threads)) return reason;
       continue;
     }
     if (args[i] != kTimeLimitFlag) return "лишний аргумент " + Quoted(args[i]);

@@ -3,6 +3,7 @@
 // plan it finds to the report.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -24,24 +25,31 @@ inline constexpr char kJsonFlag[] = "--json";
 // printing them; returns the exit status.
 using AfterSolve = std::function<int(const TProblem& p, const SolveResult& solved)>;
 
-// Prints the assessment of the solve's plan to `out`: an empty line, the
-// per-brigade table, an empty line, the plan's penalty, the bound, the
-// verdict, and which penalty is which when the summary's differs from the
-// plan's own. Returns `status`, or kExitRejected (with the reason on `err`)
+// Threads a solve or a search may be given; more than this machine has cores
+// only waits.
+inline constexpr int kMaxThreads = 256;
+
+// Reads the N of "--threads N", which args[i] names, moving `i` onto it:
+// N from 1 to kMaxThreads, or the reason when it is missing, malformed or
+// given twice (`threads` already set).
+std::optional<std::string> TakeThreadCount(const std::vector<std::string>& args, std::size_t& i,
+                                           std::optional<int>& threads);
+
+// How a judged plan is printed.
+enum class JudgedForm {
+  // An empty line, the per-brigade table, an empty line, the plan's penalty,
+  // the bound, the verdict, and which penalty is which when the summary's
+  // differs from the plan's own.
+  kAssessment,
+  kJson,  // one line of JSON (WritePlanJson)
+};
+
+// Judges the solve's plan and prints it to `out` in `form`. Returns
+// `status`, or kExitRejected (with the reason on `err`, nothing on `out`)
 // when the instance is beyond exact assessment.
 // REQUIRES: `plan` is the plan of a solve of the instance in `p`.
-int PrintAssessment(const TProblem& p, const Plan& plan, int status, std::ostream& out,
-                    std::ostream& err);
-
-// "--threads N": N from 1 to 256, or nullopt.
-std::optional<int> ParseThreadCount(const std::string& text);
-
-// Prints the solve's plan, judged, as one line of JSON to `out`
-// (WritePlanJson). Returns `status`, or kExitRejected (with the reason on
-// `err`, nothing on `out`) when the instance is beyond exact assessment.
-// REQUIRES: as PrintAssessment.
-int PrintPlanJson(const TProblem& p, const Plan& plan, int status, std::ostream& out,
-                  std::ostream& err);
+int PrintJudgedPlan(const TProblem& p, const Plan& plan, JudgedForm form, int status,
+                    std::ostream& out, std::ostream& err);
 
 struct ImproveArgs {
   double time_limit_seconds = 30;

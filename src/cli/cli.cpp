@@ -20,6 +20,7 @@
 #include "output/results.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "platform/status.h"
 
 namespace brigades::cli {
 namespace {
@@ -28,10 +29,8 @@ namespace {
 // always fits in memory and its totals stay exact.
 constexpr int kMaxGeneratedBrigades = 100000;
 
-// Threads a solve may be given; more than this machine has cores only waits.
-constexpr int kMaxThreads = 256;
-
-constexpr char kHelp[] =
+// The help, with the limit of --threads left out (kMaxThreads fills it in).
+constexpr char kHelpBeforeThreads[] =
     "Поиск оптимального распределения рабочего времени: распределяет задания\n"
     "по бригадам с наименьшей суммой штрафов.\n"
     "\n"
@@ -54,7 +53,10 @@ constexpr char kHelp[] =
     "                штрафа и вывод, оптимально ли решение.\n"
     "      --json    выводит вместо таблицы решение и его оценку одной строкой\n"
     "                JSON (для сценариев); отчёт записывается как обычно.\n"
-    "      --threads N  число потоков поиска (целое число от 1 до 256); без него\n"
+    "      --threads N  число потоков поиска (целое число от 1 до ";
+
+constexpr char kHelpAfterThreads[] =
+    "); без него\n"
     "                   поиск занимает все ядра. Результат от N не зависит.\n"
     "      Поиск дольше секунды показывает в терминале строку хода: долю\n"
     "      пройденных запусков, прошедшее и оставшееся время. Ctrl+C прерывает\n"
@@ -101,8 +103,6 @@ int UsageError(std::ostream& err, const std::string& reason) {
   return kExitRejected;
 }
 
-std::string Quoted(const std::string& name) { return "«" + name + "»"; }
-
 // ---- solve ----
 
 constexpr char kInterruptedText[] =
@@ -124,13 +124,7 @@ std::optional<std::string> ParseSolveArgs(const std::vector<std::string>& args, 
       continue;
     }
     if (args[i] != "--threads") return "у команды solve нет аргумента " + Quoted(args[i]);
-    if (parsed.threads) return "--threads указан дважды";
-    if (i + 1 == args.size()) return "после --threads нужно число потоков N";
-    parsed.threads = ParseThreadCount(args[++i]);
-    if (!parsed.threads) {
-      return "число потоков N должно быть целым числом от 1 до " + IntToStr(kMaxThreads) +
-             ", а не " + Quoted(args[i]);
-    }
+    if (auto reason = TakeThreadCount(args, i, parsed.threads)) return reason;
   }
   return std::nullopt;
 }
@@ -139,15 +133,19 @@ bool Interrupted(const Session& session) {
   return session.interrupted != nullptr && session.interrupted->load();
 }
 
-// A message about one of the files, with its name in front.
-std::string AboutFile(const std::string& file_name, const std::string& text) {
-  return Quoted(file_name) + ": " + text;
+// Each file that was not read, where and why, one to a line.
+void PrintFileMessages(const std::vector<Status>& files, std::ostream& err) {
+  for (const Status& file : files) {
+    if (!file.Ok()) PrintLine(err, file.ToString());
+  }
 }
 
-void PrintFileMessages(const std::vector<FileReadResult>& files, std::ostream& err) {
-  for (const FileReadResult& file : files) {
-    if (file.status != FileReadStatus::kRead)
-      PrintLine(err, AboutFile(file.file_name, file.message));
+// The texts of the boxes a solve showed besides the summary; the report's
+// box tells why, too.
+void PrintMessages(const SolveResult& solved, std::ostream& err) {
+  for (const std::string& text : solved.messages) {
+    const bool report = !solved.report.Ok() && text == solved.report.Message();
+    PrintLine(err, report ? ReportFailureLine(solved.report) : text);
   }
 }
 
@@ -176,7 +174,7 @@ void PrintResults(const SolveResult& solved, std::ostream& out) {
 
 int PresentSolve(const SolveResult& solved, std::ostream& out, std::ostream& err) {
   if (solved.ResultsShown()) PrintResults(solved, out);
-  for (const std::string& text : solved.messages) PrintLine(err, text);
+  PrintMessages(solved, err);
   if (solved.outcome == SolveOutcome::kCancelled) PrintLine(err, kInterruptedText);
   return ExitStatusOf(solved.outcome);
 }
@@ -190,7 +188,7 @@ std::optional<int> ReadInput(TProblem& p, ConsoleWindow& window, FileSystem& fil
     if (!read.Accepted()) return kExitRejected;
   } catch (const EFileConvertError& error) {
     PrintFileMessages(error.EarlierFiles(), err);
-    PrintLine(err, AboutFile(error.FileName(), error.what()));
+    PrintLine(err, error.Where().ToString());
     return kExitRejected;
   }
   return std::nullopt;
@@ -232,7 +230,7 @@ int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& rando
     const SolveResult solved =
         SearchAndPresent(p, window, files, random, options, session, steps.report, err);
     if (steps.after && solved.ResultsShown()) {
-      for (const std::string& text : solved.messages) PrintLine(err, text);
+      PrintMessages(solved, err);
       return steps.after(p, solved);
     }
     return PresentSolve(solved, out, err);
@@ -308,28 +306,32 @@ std::optional<std::string> ParseGenerateArgs(const std::vector<std::string>& arg
   return std::nullopt;
 }
 
-// What went wrong when the input files were not replaced, naming the file.
+// What went wrong when the input files were not replaced, naming the file,
+// then why.
 std::string InputFilesFailureText(const ReplaceResult& result) {
   const std::string both_kept =
       "; файлы " + Quoted(kBrigadeFileName) + " и " + Quoted(kTaskFileName) + " остались прежними.";
-  switch (result.status) {
-    case ReplaceStatus::kReplaced:
+  const std::string file = Quoted(result.status.File());
+  std::string text;
+  switch (result.status.code()) {
+    case Status::Code::kNotCreated:
+      text = "Не удалось открыть файл " + file + " для записи.";
       break;
-    case ReplaceStatus::kNotCreated:
-      return "Не удалось открыть файл " + Quoted(result.file_name) + " для записи.";
-    case ReplaceStatus::kWriteFailed:
-      return "Ошибка записи в файл " + Quoted(result.file_name) + both_kept;
-    case ReplaceStatus::kNotRenamed:
-      return "Не удалось заменить файл " + Quoted(result.file_name) + both_kept;
-    case ReplaceStatus::kNotRestored: {
-      std::string text = "Не удалось заменить файл " + Quoted(result.file_name) + ", и файл " +
-                         Quoted(result.unrestored_name) + " уже новый: вернуть прежний не удалось.";
+    case Status::Code::kWriteFailed:
+      text = "Ошибка записи в файл " + file + both_kept;
+      break;
+    case Status::Code::kNotRestored:
+      text = "Не удалось заменить файл " + file + ", и файл " + Quoted(result.unrestored_name) +
+             " уже новый: вернуть прежний не удалось.";
       if (!result.kept_copy_name.empty())
         text += " Прежний сохранён в файле " + Quoted(result.kept_copy_name) + ".";
-      return text;
-    }
+      break;
+    default:
+      text = "Не удалось заменить файл " + file + both_kept;
+      break;
   }
-  return {};
+  if (const std::string why = result.status.Why(); !why.empty()) text += " " + why + ".";
+  return text;
 }
 
 // Both files or neither: every old file stays as it was unless both new ones
@@ -442,12 +444,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (parsed.json) {
       // The plan as JSON in place of the table and the summary.
       steps.after = [&](const TProblem& p, const SolveResult& solved) {
-        return PrintPlanJson(p, *solved.plan, ExitStatusOf(solved.outcome), out, err);
+        return PrintJudgedPlan(p, *solved.plan, JudgedForm::kJson, ExitStatusOf(solved.outcome),
+                               out, err);
       };
     } else if (parsed.assess) {
       steps.after = [&](const TProblem& p, const SolveResult& solved) {
         PrintResults(solved, out);
-        return PrintAssessment(p, *solved.plan, ExitStatusOf(solved.outcome), out, err);
+        return PrintJudgedPlan(p, *solved.plan, JudgedForm::kAssessment,
+                               ExitStatusOf(solved.outcome), out, err);
       };
     }
     if (workbook) {
@@ -480,19 +484,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 }  // namespace
 
-std::optional<int> ParseThreadCount(const std::string& text) {
-  try {
-    const int threads = StrToInt(text);
-    if (threads >= 1 && threads <= kMaxThreads) return threads;
-  } catch (const EConvertError&) {
-  }
-  return std::nullopt;
-}
-
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         FileSystem& files, Random& random, const Session& session) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    out << kHelp;
+    out << kHelpBeforeThreads << IntToStr(kMaxThreads) << kHelpAfterThreads;
     return kExitDone;
   }
   if (args[0] != "generate" && args[0] != "solve" && args[0] != "improve") {

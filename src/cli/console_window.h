@@ -27,7 +27,8 @@ class ConsoleWindow : public MainWindow {
   bool SolveEnabled() const override { return solve_enabled_; }
   void SetSolveEnabled(bool enabled) override { solve_enabled_ = enabled; }
   // Nobody waits at a console: the command goes on at once.
-  void MessageBox(const std::string&, const std::string&) override {}
+  using MainWindow::MessageBox;
+  void MessageBox(const std::string&, const std::string&, const std::string&) override {}
   // The command line ends after each command anyway.
   void Close() override {}
   ChartSeries& Series(int index) override { return series_[index == 0 ? 0 : 1]; }

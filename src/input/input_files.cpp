@@ -40,6 +40,15 @@ class TextModeReader {
     return c;
   }
 
+  // The next byte if it continues a UTF-8 sequence (10xxxxxx), else nothing
+  // is taken and -1 returned.
+  int NextContinuationByte() {
+    if (ended_) return -1;
+    const auto c = bytes_.sgetc();
+    if (c == std::streambuf::traits_type::eof() || (c & 0xC0) != 0x80) return -1;
+    return static_cast<unsigned char>(bytes_.sbumpc());
+  }
+
  private:
   int Take() {
     const auto c = bytes_.sbumpc();
@@ -58,6 +67,64 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDigitOrSpace(int c) { return c == ' ' || (c >= '0' && c <= '9'); }
 
+// Where a character stands in the file: its line and its position in the
+// line, both from 1.
+struct Place {
+  int line = 1;
+  int position = 0;
+};
+
+// A byte of the Windows-1251 code page, the input files' own, in UTF-8: the
+// Russian letters and "№"; empty for any other byte above 127.
+std::string Cp1251ToUtf8(int byte) {
+  char32_t c = 0;
+  if (byte >= 0xC0) c = U'А' + static_cast<char32_t>(byte - 0xC0);
+  if (byte == 0xA8) c = U'Ё';
+  if (byte == 0xB8) c = U'ё';
+  if (byte == 0xB9) c = U'№';
+  if (c == 0) return {};
+  if (c < 0x800) {
+    return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+  }
+  return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+          static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+// How many bytes a UTF-8 sequence of this lead byte has; 0 for no lead byte.
+int Utf8Length(int lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A character that failed the test, as a message names it. A byte above 127
+// is taken with the bytes that continue it as one UTF-8 character when they
+// make one, else as a Windows-1251 letter.
+std::string ShownCharacter(int c, TextModeReader& text) {
+  if (c == '\t') return "табуляция";
+  if (c == '\r') return "возврат каретки (CR) не перед переводом строки";
+  if (c < 0x20 || c == 0x7F) return "управляющий символ с кодом " + IntToStr(c);
+  if (c < 0x80) return Quoted(std::string(1, static_cast<char>(c)));
+  std::string utf8(1, static_cast<char>(c));
+  const int length = Utf8Length(c);
+  while (static_cast<int>(utf8.size()) < length) {
+    const int next = text.NextContinuationByte();
+    if (next < 0) break;
+    utf8 += static_cast<char>(next);
+  }
+  if (length > 0 && static_cast<int>(utf8.size()) == length) return Quoted(utf8);
+  const std::string letter = Cp1251ToUtf8(c);
+  if (!letter.empty()) return Quoted(letter);
+  return "байт с кодом " + IntToStr(c);
+}
+
+// A token as a message quotes it: its first kQuotedChars characters.
+std::string ShownToken(const std::string& head, std::size_t length) {
+  if (length <= kQuotedChars) return Quoted(head);
+  return Quoted(head.substr(0, kQuotedChars) + "…");
+}
+
 // A value token goes through a double and back to text before it becomes an
 // integer, so digits beyond 15 significant ones turn into an exponent form
 // that StrToInt refuses.
@@ -75,7 +142,8 @@ class Token {
   static constexpr std::size_t kKeptChars = 1024;
   static_assert(kKeptChars > kQuotedChars);
 
-  void Append(char c) {
+  void Append(char c, Place place) {
+    if (length_ == 0) start_ = place;
     ++length_;
     if (head_.size() < kKeptChars) head_.push_back(c);
     if (!IsDigit(c)) {
@@ -89,6 +157,10 @@ class Token {
   }
 
   bool Empty() const { return length_ == 0; }
+  // Where its first character stands.
+  Place Start() const { return start_; }
+  // The token as a message quotes it.
+  std::string Shown() const { return ShownToken(head_, length_); }
 
   void Clear() { *this = Token(); }
 
@@ -130,6 +202,7 @@ class Token {
 
   std::string SignificantDigits() const { return significant_.empty() ? "0" : significant_; }
 
+  Place start_;
   std::string head_;
   std::size_t length_ = 0;
   bool digits_only_ = true;
@@ -138,86 +211,117 @@ class Token {
   std::int64_t fast_value_ = 0;
 };
 
-// ParseNumberList as the joined text streams in, one character at a time.
-// Values go to `on_value` the moment they are converted; the first conversion
-// error ends the parse and is kept for Finish, so that the caller can go on
-// testing the characters that follow.
+constexpr char kTooLarge[] = "число больше 2147483647";
+
+// A conversion that failed: the conversion's message, where the token stands
+// (or where one is missing), the token and why it is no number.
+struct ConvertFailure {
+  std::string message;
+  Place place;
+  std::string value;
+  std::string reason;
+};
+
+// ParseNumberList as the joined text streams in, one character at a time,
+// each with its place in the file. Values go to `on_value` the moment they
+// are converted; the first conversion error ends the parse and is kept for
+// Finish, so that the caller can go on testing the characters that follow.
 class NumberListParser {
  public:
   explicit NumberListParser(const std::function<void(int)>& on_value) : on_value_(on_value) {}
 
   // REQUIRES: `c` is a digit or a space, for all but texts of tokens
   // shorter than Token::kKeptChars.
-  void Feed(char c) {
+  void Feed(char c, Place place = {}) {
     switch (stage_) {
       case Stage::kLeadingSpaces:
         if (c == ' ') return;
         stage_ = Stage::kCount;
-        token_.Append(c);
+        token_.Append(c, place);
         return;
       case Stage::kCount:
         if (c != ' ') {
-          token_.Append(c);
+          token_.Append(c, place);
           return;
         }
-        Convert([this] { parsed_.count = token_.AsCount(); });
-        if (stage_ != Stage::kFailed) stage_ = Stage::kValues;
-        token_.Clear();
+        TakeCount();
         return;
       case Stage::kValues:
         if (c != ' ') {
-          token_.Append(c);
+          token_.Append(c, place);
           return;
         }
-        TakeValue();
+        // A space right after a separator ends an empty token.
+        TakeValue(place, "два разделителя подряд: лишний пробел или пустая строка");
         return;
       case Stage::kFailed:
         return;
     }
   }
 
-  // After the last character: the count and the number of values, or the
-  // message of the first conversion error.
+  // After the last character, `end` being the place after it: the count and
+  // the number of values, or the first conversion error.
   struct Outcome {
     ParsedList parsed;
-    std::optional<std::string> error;
+    Place count_place;       // where the count stands
+    std::string count_text;  // the count as a message quotes it
+    std::optional<ConvertFailure> error;
   };
-  Outcome Finish() {
+  Outcome Finish(Place end = {}) {
     switch (stage_) {
       case Stage::kLeadingSpaces:
       case Stage::kCount:
         // No space after the count: there is no count token at all.
-        Convert([] { StrToInt(""); });
+        Fail(NotIntegerError("").what(), end, "",
+             stage_ == Stage::kCount ? "после количества нет ни одного значения"
+                                     : "в файле нет ни одного числа");
         break;
       case Stage::kValues:
         // At least one value token is taken, so an empty rest is an empty
         // token; a space after the last value is absorbed.
-        if (!token_.Empty() || parsed_.values == 0) TakeValue();
+        if (!token_.Empty() || parsed_.values == 0) {
+          TakeValue(end, "после количества нет ни одного значения");
+        }
         break;
       case Stage::kFailed:
         break;
     }
-    return {parsed_, error_};
+    return {parsed_, count_place_, count_text_, error_};
   }
 
  private:
   enum class Stage { kLeadingSpaces, kCount, kValues, kFailed };
 
-  template <class Conversion>
-  void Convert(const Conversion& conversion) {
-    try {
-      conversion();
-    } catch (const EConvertError& error) {
-      error_ = error.what();
-      stage_ = Stage::kFailed;
-    }
+  void Fail(std::string message, Place place, std::string value, std::string reason) {
+    error_ = ConvertFailure{std::move(message), place, std::move(value), std::move(reason)};
+    stage_ = Stage::kFailed;
   }
 
-  void TakeValue() {
-    Convert([this] {
+  void TakeCount() {
+    count_place_ = token_.Start();
+    count_text_ = token_.Shown();
+    try {
+      parsed_.count = token_.AsCount();
+      stage_ = Stage::kValues;
+    } catch (const EConvertError& error) {
+      Fail(error.what(), count_place_, count_text_, kTooLarge);
+    }
+    token_.Clear();
+  }
+
+  // Takes the token that ends here; `missing` says why an empty one is no
+  // number, and `here` is where it is missing.
+  void TakeValue(Place here, const char* missing) {
+    try {
       on_value_(token_.AsValue());
       ++parsed_.values;
-    });
+    } catch (const EConvertError& error) {
+      if (token_.Empty()) {
+        Fail(error.what(), here, "", missing);
+      } else {
+        Fail(error.what(), token_.Start(), token_.Shown(), kTooLarge);
+      }
+    }
     token_.Clear();
   }
 
@@ -225,7 +329,9 @@ class NumberListParser {
   Stage stage_ = Stage::kLeadingSpaces;
   Token token_;
   ParsedList parsed_;
-  std::optional<std::string> error_;
+  Place count_place_;
+  std::string count_text_;
+  std::optional<ConvertFailure> error_;
 };
 
 // What sets the two readers apart; everything else they do alike.
@@ -240,12 +346,11 @@ struct NumberFileReader {
 
 // The stop of a reader on a bad file: the file is closed only after the user
 // has closed the box, and the solve button is disabled last.
-FileReadResult StopReader(MainWindow& window, const char* file_name, FileReadStatus status,
-                          const char* message, std::unique_ptr<std::istream>& file) {
-  window.MessageBox(message, kCaption);
+Status StopReader(MainWindow& window, Status status, std::unique_ptr<std::istream>& file) {
+  window.MessageBox(status.Message(), kCaption, status.Details());
   file.reset();
   window.SetSolveEnabled(false);
-  return {file_name, status, message};
+  return status;
 }
 
 // One pass over the file: the joined text (one space before every line, each
@@ -253,39 +358,67 @@ FileReadResult StopReader(MainWindow& window, const char* file_name, FileReadSta
 // goes. Only the values are kept; they reach the record after the whole text
 // has passed the test, and a conversion error is raised only then, so that
 // everything happens in the order of reading the whole text first.
-FileReadResult ReadNumberFile(const NumberFileReader& reader, MainWindow& window,
-                              FileSystem& files) {
-  const char* name = reader.file_name;
-  std::unique_ptr<std::istream> file = files.OpenForReading(name);
-  if (!file) return StopReader(window, name, FileReadStatus::kNotOpened, kOpenFailed, file);
+Status ReadNumberFile(const NumberFileReader& reader, MainWindow& window, FileSystem& files) {
+  const std::string name = reader.file_name;
+  std::unique_ptr<std::istream> file;
+  if (const Status opened = files.OpenForReading(name, &file); !opened.Ok()) {
+    return StopReader(window, opened.As(Status::Code::kNotOpened, name).WithMessage(kOpenFailed),
+                      file);
+  }
   TextModeReader text(*file);
   int c = text.Next();
   // The first line read is empty: an empty file, or one that begins with a
   // line break, whatever follows.
   if (c == kEndOfText || c == '\n') {
-    return StopReader(window, name, FileReadStatus::kEmpty, kEmptyFile, file);
+    Status empty(Status::Code::kEmptyFile, name);
+    empty.WithMessage(kEmptyFile);
+    if (c == '\n') empty.At(1, 0).WithReason("файл начинается с пустой строки");
+    if (c == kEndOfText) empty.WithReason("в файле нет данных");
+    return StopReader(window, std::move(empty), file);
   }
   std::vector<int> values;
   const std::function<void(int)> keep = [&values](int value) { values.push_back(value); };
   NumberListParser parser(keep);
   parser.Feed(' ');
+  Place place{1, 0};
   for (; c != kEndOfText; c = text.Next()) {
+    ++place.position;
     const int joined = c == '\n' ? ' ' : c;
     if (!IsDigitOrSpace(joined)) {
-      return StopReader(window, name, FileReadStatus::kBadCharacter, kBadCharacter, file);
+      Status bad(Status::Code::kBadCharacter, name);
+      bad.WithMessage(kBadCharacter)
+          .At(place.line, place.position)
+          .WithValue(ShownCharacter(c, text))
+          .WithReason("в файле допустимы только цифры, пробелы и переводы строк");
+      return StopReader(window, std::move(bad), file);
     }
-    parser.Feed(static_cast<char>(joined));
+    parser.Feed(static_cast<char>(joined), place);
+    if (c == '\n') place = Place{place.line + 1, 0};
   }
-  const NumberListParser::Outcome outcome = parser.Finish();
+  ++place.position;
+  const NumberListParser::Outcome outcome = parser.Finish(place);
   reader.reset();
   reader.take_values(std::move(values));
-  if (outcome.error) throw EFileConvertError(*outcome.error, name);
+  if (const std::optional<ConvertFailure>& error = outcome.error) {
+    Status where(Status::Code::kNotANumber, name);
+    where.WithMessage(error->message)
+        .At(error->place.line, error->place.position)
+        .WithValue(error->value)
+        .WithReason(error->reason);
+    throw EFileConvertError(error->message, std::move(where));
+  }
   if (outcome.parsed.values != outcome.parsed.count) {
-    return StopReader(window, name, FileReadStatus::kCountMismatch, kCountMismatch, file);
+    Status mismatch(Status::Code::kCountMismatch, name);
+    mismatch.WithMessage(kCountMismatch)
+        .At(outcome.count_place.line, outcome.count_place.position)
+        .WithValue(outcome.count_text)
+        .WithReason("количество не совпадает с числом значений после него: их " +
+                    IntToStr(outcome.parsed.values));
+    return StopReader(window, std::move(mismatch), file);
   }
   file.reset();
   reader.on_success(outcome.parsed.count);
-  return {name, FileReadStatus::kRead, ""};
+  return {};
 }
 
 }  // namespace
@@ -294,11 +427,11 @@ ParsedList ParseNumberList(const std::string& joined, const std::function<void(i
   NumberListParser parser(on_value);
   for (const char c : joined) parser.Feed(c);
   const NumberListParser::Outcome outcome = parser.Finish();
-  if (outcome.error) throw EConvertError(*outcome.error);
+  if (outcome.error) throw EConvertError(outcome.error->message);
   return outcome.parsed;
 }
 
-FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
+Status ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kBrigadeFileName;
   reader.reset = [&p] { ResetProblem(p); };
@@ -316,7 +449,7 @@ FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files) 
   return ReadNumberFile(reader, window, files);
 }
 
-FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
+Status ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
   NumberFileReader reader;
   reader.file_name = kTaskFileName;
   reader.reset = [&p] { p.TaskTime.clear(); };
@@ -332,9 +465,8 @@ FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files) {
 }
 
 bool ReadResult::Accepted() const {
-  return !files.empty() && std::all_of(files.begin(), files.end(), [](const FileReadResult& f) {
-    return f.status == FileReadStatus::kRead;
-  });
+  return !files.empty() &&
+         std::all_of(files.begin(), files.end(), [](const Status& file) { return file.Ok(); });
 }
 
 ReadResult ReadInputFiles(TProblem& p, MainWindow& window, FileSystem& files) {

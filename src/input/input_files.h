@@ -13,6 +13,7 @@
 #include "model/problem.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "platform/window.h"
 
 namespace brigades {
@@ -31,44 +32,37 @@ struct ParsedList {
 // 2147483647. The readers parse the same way as their file streams in.
 ParsedList ParseNumberList(const std::string& joined, const std::function<void(int)>& on_value);
 
-// How the read of one file ended.
-enum class FileReadStatus { kRead, kNotOpened, kEmpty, kBadCharacter, kCountMismatch };
-
-struct FileReadResult {
-  std::string file_name;
-  FileReadStatus status = FileReadStatus::kRead;
-  std::string message;  // the text of the box shown; empty when read
-};
-
-// What the read command did: one entry per file, in the order read.
+// What the read command did: one status per file, in the order read. A file
+// that was read is ok; one whose reader stopped has the text of the box shown
+// as its message, and says where and why.
 struct ReadResult {
-  std::vector<FileReadResult> files;
+  std::vector<Status> files;
   // Both files read: the record holds a new instance.
   bool Accepted() const;
 };
 
 // A value of an input file that is not a number in range: the conversion's
-// message, the file it stands in, and the files read before it.
+// message, with the file, the line, the position, the token and the reason
+// in Where(), and the files read before it.
 class EFileConvertError : public EConvertError {
  public:
-  EFileConvertError(const std::string& message, std::string file_name)
-      : EConvertError(message), file_name_(std::move(file_name)) {}
-  const std::string& FileName() const { return file_name_; }
-  const std::vector<FileReadResult>& EarlierFiles() const { return earlier_; }
-  void SetEarlierFiles(std::vector<FileReadResult> files) { earlier_ = std::move(files); }
+  EFileConvertError(const std::string& message, Status where)
+      : EConvertError(message, std::move(where)) {}
+  const std::vector<Status>& EarlierFiles() const { return earlier_; }
+  void SetEarlierFiles(std::vector<Status> files) { earlier_ = std::move(files); }
 
  private:
-  std::string file_name_;
-  std::vector<FileReadResult> earlier_;
+  std::vector<Status> earlier_;
 };
 
 // Each reader reads its file through `files`; on a bad file it shows its
-// message ("Информация"), disables "Найти решение" and returns. Conversion
-// errors escape as EFileConvertError. A reader reads its file once, as it
-// streams in, and keeps nothing of its text: besides the record's lists it
-// holds the values (4 bytes each) and one token's first characters.
-FileReadResult ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files);
-FileReadResult ReadTasks(TProblem& p, MainWindow& window, FileSystem& files);
+// message ("Информация", with where and why as the box's details), disables
+// "Найти решение" and returns the status it told. Conversion errors escape
+// as EFileConvertError. A reader reads its file once, as it streams in, and
+// keeps nothing of its text: besides the record's lists it holds the values
+// (4 bytes each) and one token's first characters.
+Status ReadBrigades(TProblem& p, MainWindow& window, FileSystem& files);
+Status ReadTasks(TProblem& p, MainWindow& window, FileSystem& files);
 
 // "Прочитать данные": enables "Найти решение", then ReadBrigades, ReadTasks.
 ReadResult ReadInputFiles(TProblem& p, MainWindow& window, FileSystem& files);

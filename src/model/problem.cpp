@@ -23,15 +23,6 @@ void UnassignTask(TProblem& p, int task, int brigade) {
 
 PenaltyCoefs CoefsOf(const TProblem& p) { return PenaltyCoefs{p.ShortageCoef, p.ExcessCoef}; }
 
-double BrigadePenalty(const TProblem& p, int brigade) {
-  return ExactPenalty(p.BrigadeTime[static_cast<std::size_t>(brigade)],
-                      p.Load[static_cast<std::size_t>(brigade)], CoefsOf(p));
-}
-
-double CandidatePenalty(const TProblem& p, int brigade, std::int64_t new_load) {
-  return SearchPenalty(p.BrigadeTime[static_cast<std::size_t>(brigade)], new_load, CoefsOf(p));
-}
-
 void ComputePenalties(TProblem& p) {
   double sum = 0;
   for (int b = 0; b < p.BrigadeCount; ++b) {

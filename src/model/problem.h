@@ -57,16 +57,8 @@ void UnassignTask(TProblem& p, int task, int brigade);
 // The record's coefficients, ShortageCoef and ExcessCoef.
 PenaltyCoefs CoefsOf(const TProblem& p);
 
-// ExactPenalty of brigade b at its current load under the record's
-// coefficients: short below the untruncated W * MinLoadShare.
-double BrigadePenalty(const TProblem& p, int brigade);
-
-// SearchPenalty of brigade b at load new_load under the record's
-// coefficients: short only below the truncated W * MinLoadShare.
-double CandidatePenalty(const TProblem& p, int brigade, std::int64_t new_load);
-
-// Penalty[b] <- StoredPenalty of brigade b (BrigadePenalty truncated), for
-// every b; TotalPenalty <- their sum.
+// Penalty[b] <- StoredPenalty of brigade b at its load under the record's
+// coefficients, for every b; TotalPenalty <- their sum.
 void ComputePenalties(TProblem& p);
 
 }  // namespace brigades

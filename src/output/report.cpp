@@ -79,56 +79,27 @@ std::string Utf8ToCp1251(std::string_view text) {
   return out;
 }
 
-ReportData ReportDataOf(const TProblem& p) {
-  const auto tasks = static_cast<std::size_t>(p.TaskCount);
-  return ReportData{p.ShortageCoef, p.ExcessCoef, std::span<const int>(p.BestAssign).first(tasks),
-                    p.BestDispersion};
-}
-
 ReportData ReportDataOf(const Plan& plan) {
   return ReportData{plan.shortage_coef, plan.excess_coef, plan.assign, plan.dispersion};
 }
 
-ReportStatus WriteReport(const ReportData& data, std::ostream& out) {
+Status WriteReport(const ReportData& data, std::ostream& out) {
+  const Status failed(Status::Code::kWriteFailed, kReportFileName);
   if (!WriteLine(out, "Штраф за недостаток - " + IntToStr(data.shortage_coef), false) ||
       !WriteLine(out, "Штраф за избыток - " + IntToStr(data.excess_coef), false)) {
-    return ReportStatus::kWriteFailed;
+    return failed;
   }
   for (std::size_t task = 0; task < data.assign.size(); ++task) {
-    if (!WriteLine(out, TaskLine(task, data.assign[task]), false)) {
-      return ReportStatus::kWriteFailed;
-    }
+    if (!WriteLine(out, TaskLine(task, data.assign[task]), false)) return failed;
   }
-  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(data.dispersion), true)) {
-    return ReportStatus::kWriteFailed;
-  }
-  return ReportStatus::kWritten;
+  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(data.dispersion), true)) return failed;
+  return {};
 }
 
-ReportStatus WriteReport(const ReportData& data, FileSystem& files) {
-  const NewFile report{kReportFileName, [&data](std::ostream& out) {
-                         return WriteReport(data, out) == ReportStatus::kWritten;
-                       }};
-  switch (ReplaceFile(files, report).status) {
-    case ReplaceStatus::kReplaced:
-      return ReportStatus::kWritten;
-    case ReplaceStatus::kNotCreated:
-      return ReportStatus::kNotOpened;
-    case ReplaceStatus::kWriteFailed:
-      return ReportStatus::kWriteFailed;
-    case ReplaceStatus::kNotRenamed:
-    case ReplaceStatus::kNotRestored:
-      break;
-  }
-  return ReportStatus::kNotReplaced;
-}
-
-ReportStatus WriteReport(const TProblem& p, std::ostream& out) {
-  return WriteReport(ReportDataOf(p), out);
-}
-
-ReportStatus WriteReport(const TProblem& p, FileSystem& files) {
-  return WriteReport(ReportDataOf(p), files);
+Status WriteReport(const ReportData& data, FileSystem& files) {
+  const NewFile report{kReportFileName,
+                       [&data](std::ostream& out) { return WriteReport(data, out).Ok(); }};
+  return ReplaceFile(files, report).status;
 }
 
 }  // namespace brigades

@@ -8,20 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/problem.h"
 #include "output/plan.h"
 #include "platform/files.h"
+#include "platform/status.h"
 
 namespace brigades {
 
 inline constexpr char kReportFileName[] = "result.txt";
-
-// kNotOpened: "result.txt" cannot be written in place (a read-only file, a
-// folder of that name, a folder that takes no new files). kWriteFailed: the
-// new report could not be written out whole (a full disk). kNotReplaced: it
-// was written but could not take the old file's place. Whenever the report is
-// not written, an existing "result.txt" keeps its bytes.
-enum class ReportStatus { kWritten, kNotOpened, kWriteFailed, kNotReplaced };
 
 // What a report holds: the two coefficients, the brigade (0 .. N-1) of
 // every task, and the dispersion of the plan.
@@ -32,10 +25,6 @@ struct ReportData {
   double dispersion = 0;
 };
 
-// The report of the solve: ShortageCoef, ExcessCoef, BestAssign and
-// BestDispersion, viewing `p`, which must outlive it.
-ReportData ReportDataOf(const TProblem& p);
-
 // The report of a plan: its coefficients, its assignment and its own
 // dispersion, viewing `plan`, which must outlive it. The one source of
 // "result.txt" for the front ends.
@@ -44,15 +33,15 @@ ReportData ReportDataOf(const Plan& plan);
 // Writes `data` to `out` in the report's format, flushing after every line
 // end so that a completed line reaches the file at once; stops at the first
 // failure of the stream and returns kWriteFailed.
-ReportStatus WriteReport(const ReportData& data, std::ostream& out);
+Status WriteReport(const ReportData& data, std::ostream& out);
 
 // Replaces "result.txt" through `files` whole or not at all (ReplaceFile).
-ReportStatus WriteReport(const ReportData& data, FileSystem& files);
-
-// The solve's report: WriteReport(ReportDataOf(p), ...), with the first
-// TaskCount entries of BestAssign. REQUIRES: BestAssign holds TaskCount entries.
-ReportStatus WriteReport(const TProblem& p, std::ostream& out);
-ReportStatus WriteReport(const TProblem& p, FileSystem& files);
+// Whenever the report is not written, an existing "result.txt" keeps its
+// bytes, and the status says why: kNotCreated (a read-only file, a folder of
+// that name, a folder that takes no new files), kWriteFailed (the new report
+// could not be written out whole: a full disk), kNotRenamed (it was written
+// but could not take the old file's place).
+Status WriteReport(const ReportData& data, FileSystem& files);
 
 // UTF-8 text in Windows-1251: ASCII unchanged, the Russian alphabet (Ё and ё
 // included) and "№" to their single bytes; any other character, and any byte

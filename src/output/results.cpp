@@ -16,20 +16,32 @@ constexpr char kCaption[] = "Информация";
 constexpr char kNoDataText[] = "Нет данных для решения задачи!";
 constexpr char kUnsolvableText[] = "Невозможно решить такую задачу!";
 
-std::string QuotedReportName() { return std::string("«") + kReportFileName + "»"; }
+std::string QuotedReportName() { return Quoted(kReportFileName); }
 
 }  // namespace
 
-std::string ReportFailureText(ReportStatus status) {
-  if (status == ReportStatus::kNotOpened) {
+std::string ReportFailureText(const Status& status) {
+  if (status.code() == Status::Code::kNotCreated) {
     return "Отчёт не записан: не удалось открыть файл " + QuotedReportName() + " для записи.";
   }
-  if (status == ReportStatus::kWriteFailed) {
+  if (status.code() == Status::Code::kWriteFailed) {
     return "Отчёт не записан: ошибка записи в файл " + QuotedReportName() +
            "; прежний файл не изменён.";
   }
   return "Отчёт не записан: не удалось заменить файл " + QuotedReportName() +
          "; прежний файл не изменён.";
+}
+
+std::string ReportFailureLine(const Status& status) {
+  const std::string why = status.Why();
+  return ReportFailureText(status) + (why.empty() ? "" : " " + why + ".");
+}
+
+Status TellReportFailure(MainWindow& window, const Status& status) {
+  Status told = status;
+  told.WithMessage(ReportFailureText(status));
+  window.MessageBox(told.Message(), kCaption, told.Details());
+  return told;
 }
 
 namespace {
@@ -89,10 +101,11 @@ void PresentSolution(const TProblem& p, MainWindow& window, FileSystem* files,
   window.MessageBox(result.summary, kCaption);
   result.outcome = SolveOutcome::kSolved;
   if (files == nullptr) return;
-  result.report = WriteReport(ReportDataOf(plan), *files);
-  if (result.report == ReportStatus::kWritten) return;
+  const Status report = WriteReport(ReportDataOf(plan), *files);
+  if (report.Ok()) return;
   result.outcome = SolveOutcome::kReportNotWritten;
-  Tell(window, result, ReportFailureText(result.report));
+  result.report = TellReportFailure(window, report);
+  result.messages.push_back(result.report.Message());
 }
 
 SolveResult Solve(TProblem& p, MainWindow& window, FileSystem* files, Random& random,

@@ -14,6 +14,7 @@
 #include "output/plan.h"
 #include "output/report.h"
 #include "platform/files.h"
+#include "platform/status.h"
 #include "platform/window.h"
 #include "solver/find_solution.h"
 
@@ -37,7 +38,9 @@ struct SolveResult {
   // The result table as shown, when results were shown: the header row, then
   // one row per brigade (number, working time, tasks, their total time).
   Table table;
-  ReportStatus report = ReportStatus::kNotOpened;  // meaningful once results were shown
+  // Once results were shown: ok when the report was written, else why not,
+  // with the text of the box that told of it as its message.
+  Status report;
   // The plan shown, when results were shown: what every later page, line
   // and file of this solve is drawn from. Not judged.
   std::optional<Plan> plan;
@@ -71,13 +74,20 @@ SolveResult SolveAndPresent(TProblem& p, MainWindow& window, FileSystem& files, 
                             const SearchRunner& search);
 
 // SolveAndPresent without the report, for a command that goes on with the
-// plan and writes the report of the plan it ends with: `report` stays
-// kNotOpened and no box tells of it.
+// plan and writes the report of the plan it ends with: `report` stays ok and
+// no box tells of it.
 SolveResult SolveAndShow(TProblem& p, MainWindow& window, Random& random,
                          const SearchRunner& search);
 
-// The message shown when the report was not written. REQUIRES: status is not kWritten.
-std::string ReportFailureText(ReportStatus status);
+// The message shown when the report was not written. REQUIRES: !status.Ok().
+std::string ReportFailureText(const Status& status);
+
+// The same for a line of text: the message, then why ("Причина: …").
+std::string ReportFailureLine(const Status& status);
+
+// Shows the box that tells the report was not written, with where and why as
+// its details; returns `status` with the box's text as its message.
+Status TellReportFailure(MainWindow& window, const Status& status);
 
 // Fills the result grid and both chart series from the plan: one row and one
 // pair of bars per brigade, then the header row fixed again. Returns the

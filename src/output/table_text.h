@@ -55,7 +55,4 @@ std::string CsvRecord(const std::vector<std::string>& cells, const TextColumns& 
 // The whole clipboard text of `rows`, one line each.
 std::string TabSeparatedText(const TextRows& rows, const TextColumns& text_columns);
 
-// The whole CSV file of `rows`: the byte order mark, then one record each.
-std::string CsvText(const TextRows& rows, const TextColumns& text_columns);
-
 }  // namespace brigades

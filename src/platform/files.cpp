@@ -77,17 +77,26 @@ class WritingBuffer : public std::streambuf {
     while (!failed_ && next < pptr()) {
       const ssize_t written = ::write(fd_, next, static_cast<std::size_t>(pptr() - next));
       if (written < 0 && errno == EINTR) continue;
-      if (written <= 0)
+      if (written <= 0) {
         failed_ = true;
-      else
+        // A write of nothing without an error number is a full disk.
+        error_ = written < 0 ? errno : ENOSPC;
+      } else {
         next += written;
+      }
     }
     setp(buffer_, buffer_ + sizeof buffer_);
     return !failed_;
   }
 
+ public:
+  // The error number of the write that failed; 0 while none has.
+  int Error() const { return error_; }
+
+ private:
   int fd_;
   bool failed_ = false;
+  int error_ = 0;
   char buffer_[1 << 16];
 };
 
@@ -104,16 +113,25 @@ class DiskTemporaryFile : public TemporaryFile {
   const std::string& Name() const override { return name_; }
   std::ostream& Stream() override { return stream_; }
 
-  bool Close() override {
-    if (fd_ < 0) return false;
+  Status Close() override {
+    if (fd_ < 0) return Failed(EBADF);
     stream_.flush();
-    bool closed = static_cast<bool>(stream_) && ::fsync(fd_) == 0;
-    closed = ::close(fd_) == 0 && closed;
+    // A stream fails on a write that failed, whose error number the buffer
+    // keeps, or when its writer gave up, which leaves none.
+    const bool written = static_cast<bool>(stream_);
+    int error = written ? 0 : buffer_.Error();
+    if (written && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    return closed;
+    if (error != 0) return Failed(error);
+    return written ? Status() : Status(Status::Code::kWriteFailed, name_);
   }
 
  private:
+  Status Failed(int error) const {
+    return Status(Status::Code::kWriteFailed, name_).WithSystemError(error, Status::Access::kWrite);
+  }
+
   int fd_;
   std::string name_;
   WritingBuffer buffer_;
@@ -163,12 +181,28 @@ void SyncFolderOf(const std::filesystem::path& path) {
 
 // Whether an existing regular file could be written in place: opening it for
 // writing, without cutting it, is refused when its permissions do not allow
-// writing, so a read-only file is never replaced.
-bool CanBeWritten(const std::filesystem::path& path) {
+// writing, so a read-only file is never replaced. 0, or the error number.
+int WriteRefusal(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
-  return true;
+  return 0;
+}
+
+// Why a name that is no regular file cannot be read or replaced.
+Status NotARegularFile(Status::Code code, const std::string& name, const struct stat& status,
+                       Status::Access access) {
+  Status refused(code, name);
+  if (S_ISDIR(status.st_mode)) return refused.WithSystemError(EISDIR, access);
+  return refused.WithReason("это не обычный файл (канал, устройство или сокет)");
+}
+
+Status NotOpened(const std::string& name, int error) {
+  return Status(Status::Code::kNotOpened, name).WithSystemError(error, Status::Access::kRead);
+}
+
+Status NotCreated(const std::string& name, int error) {
+  return Status(Status::Code::kNotCreated, name).WithSystemError(error, Status::Access::kWrite);
 }
 
 }  // namespace
@@ -178,46 +212,64 @@ bool CanBeWritten(const std::filesystem::path& path) {
 // name is checked before the open, so that no device is even opened, and the
 // open descriptor again, in case the name was replaced in between; the open
 // does not wait, since O_NONBLOCK lets a pipe without a writer open at once.
-std::unique_ptr<std::istream> DiskFileSystem::OpenForReading(const std::string& name) {
+Status DiskFileSystem::OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) {
   struct stat status {};
-  if (::stat(name.c_str(), &status) != 0 || !IsRegularFile(status)) return nullptr;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  if (::fstat(fd, &status) != 0 || !IsRegularFile(status)) {
-    ::close(fd);
-    return nullptr;
+  if (::stat(name.c_str(), &status) != 0) return NotOpened(name, errno);
+  if (!IsRegularFile(status)) {
+    return NotARegularFile(Status::Code::kNotOpened, name, status, Status::Access::kRead);
   }
-  return std::make_unique<DescriptorStream>(fd);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return NotOpened(name, errno);
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return NotOpened(name, error);
+  }
+  if (!IsRegularFile(status)) {
+    ::close(fd);
+    return NotARegularFile(Status::Code::kNotOpened, name, status, Status::Access::kRead);
+  }
+  *in = std::make_unique<DescriptorStream>(fd);
+  return {};
 }
 
-std::unique_ptr<TemporaryFile> DiskFileSystem::CreateTemporaryBeside(const std::string& name) {
+Status DiskFileSystem::CreateTemporaryBeside(const std::string& name,
+                                             std::unique_ptr<TemporaryFile>* file) {
   const std::filesystem::path path = WrittenPath(name);
   struct stat status {};
   const bool exists = ::stat(path.c_str(), &status) == 0;
-  if (exists && (!IsRegularFile(status) || !CanBeWritten(path))) return nullptr;
+  if (exists && !IsRegularFile(status)) {
+    return NotARegularFile(Status::Code::kNotCreated, name, status, Status::Access::kWrite);
+  }
+  if (exists) {
+    if (const int refusal = WriteRefusal(path); refusal != 0) return NotCreated(name, refusal);
+  }
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::filesystem::path temporary = TemporaryNameBeside(path);
     // 0666 less the umask, as a file the program creates anew gets.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return nullptr;
+    if (fd < 0) return NotCreated(name, errno);
     if (exists) {
       // The replacement looks like the file it replaces; a group the user
       // cannot give away is left as it is.
       [[maybe_unused]] const int moded = ::fchmod(fd, status.st_mode & 07777);
       [[maybe_unused]] const int owned = ::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
     }
-    return std::make_unique<DiskTemporaryFile>(fd, temporary.string());
+    *file = std::make_unique<DiskTemporaryFile>(fd, temporary.string());
+    return {};
   }
-  return nullptr;
+  return NotCreated(name, EEXIST);
 }
 
-bool DiskFileSystem::Rename(const std::string& from, const std::string& to) {
+Status DiskFileSystem::Rename(const std::string& from, const std::string& to) {
   const std::filesystem::path target = WrittenPath(to);
-  if (::rename(from.c_str(), target.c_str()) != 0) return false;
+  if (::rename(from.c_str(), target.c_str()) != 0) {
+    return Status(Status::Code::kNotRenamed, to).WithSystemError(errno, Status::Access::kWrite);
+  }
   SyncFolderOf(target);
-  return true;
+  return {};
 }
 
 bool DiskFileSystem::Remove(const std::string& name) {
@@ -242,7 +294,7 @@ class TemporaryFileInFolder : public TemporaryFile {
       : file_(std::move(file)), name_(std::move(name)) {}
   const std::string& Name() const override { return name_; }
   std::ostream& Stream() override { return file_->Stream(); }
-  bool Close() override { return file_->Close(); }
+  Status Close() override { return file_->Close(); }
 
  private:
   std::unique_ptr<TemporaryFile> file_;
@@ -258,19 +310,23 @@ FolderFileSystem::FolderFileSystem(FileSystem& base, std::string folder)
 
 std::string FolderFileSystem::InFolder(const std::string& name) const { return prefix_ + name; }
 
-std::unique_ptr<std::istream> FolderFileSystem::OpenForReading(const std::string& name) {
-  return base_.OpenForReading(InFolder(name));
+Status FolderFileSystem::OpenForReading(const std::string& name,
+                                        std::unique_ptr<std::istream>* in) {
+  return base_.OpenForReading(InFolder(name), in);
 }
 
-std::unique_ptr<TemporaryFile> FolderFileSystem::CreateTemporaryBeside(const std::string& name) {
-  std::unique_ptr<TemporaryFile> file = base_.CreateTemporaryBeside(InFolder(name));
-  if (!file) return nullptr;
-  std::string relative = file->Name();
+Status FolderFileSystem::CreateTemporaryBeside(const std::string& name,
+                                               std::unique_ptr<TemporaryFile>* file) {
+  std::unique_ptr<TemporaryFile> created;
+  Status status = base_.CreateTemporaryBeside(InFolder(name), &created);
+  if (!status.Ok()) return status;
+  std::string relative = created->Name();
   if (relative.starts_with(prefix_)) relative.erase(0, prefix_.size());
-  return std::make_unique<TemporaryFileInFolder>(std::move(file), std::move(relative));
+  *file = std::make_unique<TemporaryFileInFolder>(std::move(created), std::move(relative));
+  return status;
 }
 
-bool FolderFileSystem::Rename(const std::string& from, const std::string& to) {
+Status FolderFileSystem::Rename(const std::string& from, const std::string& to) {
   return base_.Rename(InFolder(from), InFolder(to));
 }
 
@@ -301,20 +357,27 @@ class LeftoverFiles {
   std::vector<std::string> names_;
 };
 
+// The failure of `name`, with the reason a lower call gave.
+Status FailureOf(Status::Code code, const std::string& name, const Status& cause) {
+  return cause.As(code, name);
+}
+
 // Creates, fills and closes a temporary file beside `name`; its name, or
-// nullopt with `status` set. A temporary file that failed is in `leftovers`.
+// nullopt with `status` set to the failure of `name`. A temporary file that
+// failed is in `leftovers`.
 std::optional<std::string> WriteTemporary(FileSystem& files, const std::string& name,
                                           const std::function<bool(std::ostream&)>& write,
-                                          LeftoverFiles& leftovers, ReplaceStatus& status) {
-  const std::unique_ptr<TemporaryFile> file = files.CreateTemporaryBeside(name);
-  if (!file) {
-    status = ReplaceStatus::kNotCreated;
+                                          LeftoverFiles& leftovers, Status& status) {
+  std::unique_ptr<TemporaryFile> file;
+  if (const Status created = files.CreateTemporaryBeside(name, &file); !created.Ok()) {
+    status = FailureOf(Status::Code::kNotCreated, name, created);
     return std::nullopt;
   }
   leftovers.Add(file->Name());
   const bool written = write(file->Stream()) && file->Stream();
-  if (!file->Close() || !written) {
-    status = ReplaceStatus::kWriteFailed;
+  const Status closed = file->Close();
+  if (!closed.Ok() || !written) {
+    status = FailureOf(Status::Code::kWriteFailed, name, closed);
     return std::nullopt;
   }
   return file->Name();
@@ -330,21 +393,23 @@ bool CopyBytes(std::istream& in, std::ostream& out) {
 }
 
 // The old bytes of `name` kept beside it for putting back: nullopt when
-// there is nothing to keep (no such file), "" when they could not be kept.
+// there is nothing to keep (no such file), "" with `status` set when they
+// could not be kept.
 std::optional<std::string> KeepOldBytes(FileSystem& files, const std::string& name,
-                                        LeftoverFiles& leftovers) {
+                                        LeftoverFiles& leftovers, Status& status) {
   if (files.KindOf(name) == PathKind::kMissing) return std::nullopt;
-  const std::unique_ptr<std::istream> in = files.OpenForReading(name);
-  if (!in) return std::string();
-  ReplaceStatus ignored{};
+  std::unique_ptr<std::istream> in;
+  if (const Status opened = files.OpenForReading(name, &in); !opened.Ok()) {
+    status = FailureOf(Status::Code::kWriteFailed, name, opened);
+    return std::string();
+  }
   const auto copy = [&in](std::ostream& out) { return CopyBytes(*in, out); };
-  return WriteTemporary(files, name, copy, leftovers, ignored).value_or(std::string());
+  return WriteTemporary(files, name, copy, leftovers, status).value_or(std::string());
 }
 
-ReplaceResult Failed(ReplaceStatus status, const std::string& name) {
+ReplaceResult Failed(Status status) {
   ReplaceResult result;
-  result.status = status;
-  result.file_name = name;
+  result.status = std::move(status);
   return result;
 }
 
@@ -354,35 +419,36 @@ ReplaceResult ReplaceFiles(FileSystem& files, std::span<const NewFile> new_files
   LeftoverFiles leftovers(files);
   std::vector<std::string> temporaries;
   for (const NewFile& file : new_files) {
-    ReplaceStatus status{};
+    Status status;
     const std::optional<std::string> temporary =
         WriteTemporary(files, file.name, file.write, leftovers, status);
-    if (!temporary) return Failed(status, file.name);
+    if (!temporary) return Failed(std::move(status));
     temporaries.push_back(*temporary);
   }
   // The last file is renamed after every other one: nothing follows it that
   // could fail and call for its old bytes.
   std::vector<std::optional<std::string>> old_copies(new_files.size());
   for (std::size_t i = 0; i + 1 < new_files.size(); ++i) {
-    old_copies[i] = KeepOldBytes(files, new_files[i].name, leftovers);
-    if (old_copies[i] && old_copies[i]->empty()) {
-      return Failed(ReplaceStatus::kWriteFailed, new_files[i].name);
-    }
+    Status status;
+    old_copies[i] = KeepOldBytes(files, new_files[i].name, leftovers, status);
+    if (old_copies[i] && old_copies[i]->empty()) return Failed(std::move(status));
   }
   for (std::size_t i = 0; i < new_files.size(); ++i) {
-    if (files.Rename(temporaries[i], new_files[i].name)) {
+    const Status renamed = files.Rename(temporaries[i], new_files[i].name);
+    if (renamed.Ok()) {
       leftovers.Forget(temporaries[i]);
       continue;
     }
-    ReplaceResult result = Failed(ReplaceStatus::kNotRenamed, new_files[i].name);
+    ReplaceResult result = Failed(FailureOf(Status::Code::kNotRenamed, new_files[i].name, renamed));
     for (std::size_t j = i; j-- > 0;) {
       const std::string& name = new_files[j].name;
-      const bool put_back = old_copies[j] ? files.Rename(*old_copies[j], name) : files.Remove(name);
+      const bool put_back =
+          old_copies[j] ? files.Rename(*old_copies[j], name).Ok() : files.Remove(name);
       if (put_back) {
         if (old_copies[j]) leftovers.Forget(*old_copies[j]);
         continue;
       }
-      result.status = ReplaceStatus::kNotRestored;
+      result.status = FailureOf(Status::Code::kNotRestored, new_files[i].name, renamed);
       result.unrestored_name = name;
       if (old_copies[j]) {
         result.kept_copy_name = *old_copies[j];

@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 
+#include "platform/status.h"
+
 namespace brigades {
 
 enum class PathKind { kMissing, kFolder, kOther };
@@ -25,25 +27,29 @@ class TemporaryFile {
   // The name under which FileSystem reaches the file (for Rename and Remove).
   virtual const std::string& Name() const = 0;
   virtual std::ostream& Stream() = 0;
-  // Flushes the stream, makes the bytes durable and closes the file; false
-  // when any of these failed (the stream failed earlier, the disk is full).
-  virtual bool Close() = 0;
+  // Flushes the stream, makes the bytes durable and closes the file;
+  // kWriteFailed with the reason when any of these failed (the stream failed
+  // earlier, the disk is full).
+  virtual Status Close() = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // The file's bytes, or nullptr when it cannot be opened for reading.
-  virtual std::unique_ptr<std::istream> OpenForReading(const std::string& name) = 0;
-  // A new, empty file in the folder of `name` under a name no file has, with
-  // the permissions of `name` when that exists. nullptr, with nothing created,
-  // when `name` could not be written in place: it is a folder, or an existing
-  // file that is not writable (a read-only file keeps its bytes), or the
-  // folder takes no new files.
-  virtual std::unique_ptr<TemporaryFile> CreateTemporaryBeside(const std::string& name) = 0;
+  // The file's bytes in `*in`; kNotOpened, with the reason, when it cannot
+  // be opened for reading.
+  virtual Status OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) = 0;
+  // A new, empty file in `*file`, in the folder of `name` under a name no
+  // file has, with the permissions of `name` when that exists. kNotCreated,
+  // with the reason and nothing created, when `name` could not be written in
+  // place: it is a folder, or an existing file that is not writable (a
+  // read-only file keeps its bytes), or the folder takes no new files.
+  virtual Status CreateTemporaryBeside(const std::string& name,
+                                       std::unique_ptr<TemporaryFile>* file) = 0;
   // Puts the file `from` in the place of `to` in one step, replacing a file of
-  // that name; false when it could not, and then nothing changed.
-  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // that name; kNotRenamed, with the reason, when it could not, and then
+  // nothing changed.
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
   // Deletes the file; false when it could not be deleted.
   virtual bool Remove(const std::string& name) = 0;
   virtual PathKind KindOf(const std::string& name) = 0;
@@ -51,13 +57,14 @@ class FileSystem {
 
 // Files by name, relative to the current working directory. Only regular
 // files are opened for reading: a directory, a named pipe, a device or a
-// socket cannot be read (nullptr at once, without waiting or reading). A name
+// socket cannot be read (refused at once, without waiting or reading). A name
 // that is a symbolic link is replaced where the link points, so the link stays.
 class DiskFileSystem : public FileSystem {
  public:
-  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
-  std::unique_ptr<TemporaryFile> CreateTemporaryBeside(const std::string& name) override;
-  bool Rename(const std::string& from, const std::string& to) override;
+  Status OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) override;
+  Status CreateTemporaryBeside(const std::string& name,
+                               std::unique_ptr<TemporaryFile>* file) override;
+  Status Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& name) override;
   PathKind KindOf(const std::string& name) override;
 };
@@ -67,9 +74,10 @@ class DiskFileSystem : public FileSystem {
 class FolderFileSystem : public FileSystem {
  public:
   FolderFileSystem(FileSystem& base, std::string folder);
-  std::unique_ptr<std::istream> OpenForReading(const std::string& name) override;
-  std::unique_ptr<TemporaryFile> CreateTemporaryBeside(const std::string& name) override;
-  bool Rename(const std::string& from, const std::string& to) override;
+  Status OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) override;
+  Status CreateTemporaryBeside(const std::string& name,
+                               std::unique_ptr<TemporaryFile>* file) override;
+  Status Rename(const std::string& from, const std::string& to) override;
   bool Remove(const std::string& name) override;
   PathKind KindOf(const std::string& name) override;
 
@@ -87,23 +95,20 @@ struct NewFile {
   std::function<bool(std::ostream& out)> write;
 };
 
-enum class ReplaceStatus {
-  kReplaced,     // every file holds its new bytes
-  kNotCreated,   // a file could not be written in place (see CreateTemporaryBeside)
-  kWriteFailed,  // writing, making durable or closing a temporary file failed
-  kNotRenamed,   // a temporary file could not take the place of its file
-  kNotRestored,  // as kNotRenamed, and an earlier file could not be put back
-};
-
 struct ReplaceResult {
-  ReplaceStatus status = ReplaceStatus::kReplaced;
-  std::string file_name;  // the file that failed; empty when replaced
+  // Ok when every file holds its new bytes; else the file that failed, with
+  // the reason: kNotCreated (it could not be written in place, see
+  // CreateTemporaryBeside), kWriteFailed (writing, making durable or closing
+  // its temporary file failed, or keeping its old bytes did), kNotRenamed
+  // (the temporary could not take its place), kNotRestored (as kNotRenamed,
+  // and an earlier file could not be put back).
+  Status status;
   // kNotRestored: the earlier file that holds its new bytes, and the name
   // under which its old bytes were kept.
   std::string unrestored_name;
   std::string kept_copy_name;
 
-  bool Replaced() const { return status == ReplaceStatus::kReplaced; }
+  bool Replaced() const { return status.Ok(); }
 };
 
 // Replaces every file of `new_files` (distinct names) with what its `write`

@@ -52,7 +52,13 @@ class MainWindow {
   virtual void SetSolveEnabled(bool enabled) = 0;
 
   // Modal box with one OK button and no icon; returns once the user closed it.
-  virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  // `details`, when not empty, tells where and why (the file, the line, the
+  // reason), one item to a line; the box shows them on request.
+  virtual void MessageBox(const std::string& text, const std::string& caption,
+                          const std::string& details) = 0;
+  void MessageBox(const std::string& text, const std::string& caption) {
+    MessageBox(text, caption, std::string());
+  }
 
   // Closes the main window without asking; the program ends once the running
   // command has returned.

@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "model/dispersion.h"
+#include "model/penalty_rule.h"
 #include "platform/convert.h"
 #include "platform/errors.h"
-#include "model/penalty_rule.h"
 #include "solver/descent.h"
 
 namespace brigades {
@@ -370,8 +371,6 @@ void ComputeDispersion(TProblem& p) {
   const int n = p.BrigadeCount;
   p.RelLoad.assign(static_cast<std::size_t>(n), 0.0);
   p.SqDev.assign(static_cast<std::size_t>(n), 0.0);
-  p.Dispersion = 0;
-  double mean = 0;
   for (int t = 0; t < p.TaskCount; ++t) {
     p.RelLoad[static_cast<std::size_t>(p.Assign[static_cast<std::size_t>(t)])] +=
         p.TaskTime[static_cast<std::size_t>(t)];
@@ -382,15 +381,8 @@ void ComputeDispersion(TProblem& p) {
       throw EZeroDivide("Деление на ноль: время работы бригады " + IntToStr(b + 1) + " равно 0");
     }
     p.RelLoad[static_cast<std::size_t>(b)] /= time;
-    mean += p.RelLoad[static_cast<std::size_t>(b)];
   }
-  mean /= n;
-  for (int b = 0; b < n; ++b) {
-    const double deviation = p.RelLoad[static_cast<std::size_t>(b)] - mean;
-    p.SqDev[static_cast<std::size_t>(b)] = deviation * deviation;
-    p.Dispersion += p.SqDev[static_cast<std::size_t>(b)];
-  }
-  p.Dispersion /= n;
+  p.Dispersion = DispersionOf(p.RelLoad, p.SqDev);
 }
 
 }  // namespace brigades

@@ -60,7 +60,8 @@ void SeedAssignment(TProblem& p, int task, int brigade, Random& random);
 // on a brigade drawn, redrawn while it is `brigade`. REQUIRES: N >= 2 or M == 1.
 void SeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random);
 
-// Dispersion <- population variance of the relative loads of Assign.
+// RelLoad <- the relative loads of Assign; Dispersion <- their DispersionOf,
+// SqDev <- its squared deviations.
 // Throws EZeroDivide naming the first brigade whose working time is 0.
 void ComputeDispersion(TProblem& p);
 

@@ -171,11 +171,12 @@ bool AssessmentPage::OfferReport(const Plan& improved) {
   box.setDefaultButton(yes);
   box.exec();
   if (box.clickedButton() != yes) return false;
-  const ReportStatus status = WriteReport(ReportDataOf(improved), files_);
-  if (status == ReportStatus::kWritten) return true;
+  const Status status = WriteReport(ReportDataOf(improved), files_);
+  if (status.Ok()) return true;
   QMessageBox failure(QMessageBox::NoIcon, QString::fromUtf8(kCaption),
                       ToQt(ReportFailureText(status)), QMessageBox::Ok, this);
   failure.setTextFormat(Qt::PlainText);
+  failure.setDetailedText(ToQt(status.Details()));
   failure.exec();
   return false;
 }

@@ -72,18 +72,23 @@ QString SaveTable(const StringGridWidget& grid, const QString& path) {
 }
 
 QString ReplaceFailureText(const ReplaceResult& result) {
-  switch (result.status) {
-    case ReplaceStatus::kReplaced:
+  QString text;
+  switch (result.status.code()) {
+    case Status::Code::kOk:
       return {};
-    case ReplaceStatus::kNotCreated:
-      return QStringLiteral("на этом месте нельзя создать файл");
-    case ReplaceStatus::kWriteFailed:
-      return QStringLiteral("запись не удалась, прежний файл не тронут");
-    case ReplaceStatus::kNotRenamed:
-    case ReplaceStatus::kNotRestored:
-      return QStringLiteral("новый файл не удалось поставить на место прежнего");
+    case Status::Code::kNotCreated:
+      text = QStringLiteral("на этом месте нельзя создать файл");
+      break;
+    case Status::Code::kWriteFailed:
+      text = QStringLiteral("запись не удалась, прежний файл не тронут");
+      break;
+    default:
+      text = QStringLiteral("новый файл не удалось поставить на место прежнего");
+      break;
   }
-  return {};
+  const std::string& reason = result.status.Reason();
+  if (!reason.empty()) text += QStringLiteral(" (%1)").arg(QString::fromStdString(reason));
+  return text;
 }
 
 QString SaveWorkbook(const Plan& plan, PlanSheet shown, const QString& path) {

@@ -22,8 +22,6 @@
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
 
-Tfr* fr = nullptr;
-
 namespace brigades::ui {
 namespace {
 
@@ -118,9 +116,10 @@ QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder) {
   return translator.release();
 }
 
-void ShowErrorBox(QWidget* parent, const QString& text) {
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(details);
   box.exec();
 }
 
@@ -139,13 +138,10 @@ Tfr::Tfr(QWidget* parent) : QWidget(parent) {
   setFixedSize(brigades::ui::kClientWidth, brigades::ui::kClientHeight);
   CreateControls();
   CreateDeskActions();
-  fr = this;
   FormCreate();
 }
 
-Tfr::~Tfr() {
-  if (fr == this) fr = nullptr;
-}
+Tfr::~Tfr() = default;
 
 void Tfr::CreateControls() {
   PageControl1 = new QTabWidget(this);
@@ -224,10 +220,14 @@ void Tfr::SetSpinEditText(const std::string& text) {
 bool Tfr::SolveEnabled() const { return Button1->isEnabled(); }
 void Tfr::SetSolveEnabled(bool enabled) { Button1->setEnabled(enabled); }
 
-void Tfr::MessageBox(const std::string& text, const std::string& caption) {
+void Tfr::MessageBox(const std::string& text, const std::string& caption,
+                     const std::string& details) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(caption),
                   QString::fromStdString(text), QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
+  // Where and why stay behind «Показать подробности…»: the box's text is the
+  // one the planner knows.
+  box.setDetailedText(QString::fromStdString(details));
   box.exec();
 }
 
@@ -263,13 +263,30 @@ void Tfr::AcceptPlan(const brigades::Plan& plan) {
 brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random) {
   const brigades::ui::ProgressTexts texts{QStringLiteral("Поиск решения"),
                                           QStringLiteral("Поиск решения…")};
-  // The record and the generator belong to the worker until it has ended:
-  // the window's thread only waits meanwhile.
-  const auto run = brigades::ui::RunWithProgress(
-      this, texts, progress_delay_, [&](const brigades::ui::WorkProgress& progress) {
-        return search_(p, random,
-                       [&progress](int done, int total) { return progress.Report(done, total); });
-      });
+  // The worker searches copies of the record and the generator, which it
+  // alone touches; they come back here, on the window's thread, once it has
+  // ended, whether it finished, was stopped or failed.
+  brigades::TProblem record = p;
+  brigades::Random draws = random;
+  const auto take_back = [&] {
+    p = std::move(record);
+    random = draws;
+  };
+  const auto run = [&] {
+    try {
+      return brigades::ui::RunWithProgress(
+          this, texts, progress_delay_,
+          [this, &record, &draws](const brigades::ui::WorkProgress& progress) {
+            return search_(record, draws, [&progress](int done, int total) {
+              return progress.Report(done, total);
+            });
+          });
+    } catch (...) {
+      take_back();
+      throw;
+    }
+  }();
+  take_back();
   if (run.cancelled && run.value == brigades::SolveStatus::kSolved) {
     return brigades::SolveStatus::kCancelled;
   }
@@ -293,6 +310,9 @@ void Tfr::Button3Click() {
 void Tfr::RunCommand(const std::function<void()>& command) {
   try {
     command();
+  } catch (const brigades::Exception& error) {
+    brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()),
+                               QString::fromStdString(error.Where().Details()));
   } catch (const std::exception& error) {
     brigades::ui::ShowErrorBox(this, QString::fromUtf8(error.what()));
   } catch (...) {

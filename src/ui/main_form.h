@@ -1,4 +1,4 @@
-// The program's one window, the form `fr`: a page with the input tables, the
+// The program's one window, the form: a page with the input tables, the
 // brigade-count spin edit and the generate and read buttons; a page with the
 // result table and the solve button; a page with the chart; a page with the
 // assessment of the plan found (ui/assessment_page.h). It implements the
@@ -51,15 +51,16 @@ QTranslator* LoadQtTranslations(QCoreApplication& app);
 QTranslator* LoadQtTranslations(QCoreApplication& app, const QString& folder);
 
 // The error box: the message of an error that ended a command or the start-up,
-// with an error icon and an OK button.
-void ShowErrorBox(QWidget* parent, const QString& text);
+// with an error icon and an OK button; `details`, when not empty, say where
+// and why, shown on request.
+void ShowErrorBox(QWidget* parent, const QString& text, const QString& details = QString());
 }  // namespace brigades::ui
 
 class Tfr : public QWidget, public brigades::MainWindow {
   Q_OBJECT
 
  public:
-  // Builds every control, stores the form in `fr` and runs FormCreate.
+  // Builds every control and runs FormCreate.
   explicit Tfr(QWidget* parent = nullptr);
   ~Tfr() override;
 
@@ -70,7 +71,9 @@ class Tfr : public QWidget, public brigades::MainWindow {
   void SetSpinEditText(const std::string& text) override;
   bool SolveEnabled() const override;
   void SetSolveEnabled(bool enabled) override;
-  void MessageBox(const std::string& text, const std::string& caption) override;
+  using brigades::MainWindow::MessageBox;
+  void MessageBox(const std::string& text, const std::string& caption,
+                  const std::string& details) override;
   void Close() override;
   brigades::ChartSeries& Series(int index) override;
 
@@ -116,7 +119,9 @@ class Tfr : public QWidget, public brigades::MainWindow {
   void CreateResultPage();
   void CreateChartPage();
   // Runs the search of a solve on a worker thread and waits for it, the
-  // window repainting but taking no input (see RunWithProgress). A search
+  // window repainting but taking no input (see RunWithProgress). The worker
+  // searches a copy of the record and of the generator, which take the
+  // place of `p` and `random` on this thread once it has ended. A search
   // the user stopped counts as cancelled even if its last start had already
   // ended. Rethrows the search's exceptions here, on the window's thread.
   brigades::SolveStatus SearchOffThread(brigades::TProblem& p, brigades::Random& random);
@@ -151,6 +156,3 @@ class Tfr : public QWidget, public brigades::MainWindow {
     return brigades::FindSolution(p, random, progress);
   };
 };
-
-// The one form of the program while it exists.
-extern Tfr* fr;

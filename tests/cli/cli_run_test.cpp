@@ -110,8 +110,55 @@ TEST_F(CliRunTest, InterruptDoesNotHideARejectedInput) {
   session.interrupted = &interrupted;
   const Console run = Run({"solve"}, session);
   EXPECT_EQ(run.status, kExitRejected);
-  EXPECT_EQ(run.err, "«workers.txt»: Ошибка открытия файла!\n");
+  EXPECT_EQ(run.err, "«workers.txt»: Ошибка открытия файла! Причина: нет такого файла.\n");
 }
+
+// A rejected input is told on standard error, one line a file: the box's
+// text with the file, the line and position, the value and the reason.
+struct BadInputCase {
+  const char* name;
+  const char* workers;  // nullptr: missing
+  const char* jobs;
+  const char* err;
+};
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr char kGoodWorkers[] = "3\n100 200 300\n";
+constexpr char kGoodJobs[] = "4\n120 45\n80 60\n";
+
+const BadInputCase kBadInputs[] = {
+    {"LetterOnLine3OfJobs", kGoodWorkers, "4\n120 45\n8a 60\n",
+     "«jobs.txt», строка 3, позиция 2: Файл с исходными данными содержит ошибки! Значение: «a»; в "
+     "файле допустимы только цифры, пробелы и переводы строк.\n"},
+    {"MissingWorkersThenEmptyJobs", nullptr, "",
+     "«workers.txt»: Ошибка открытия файла! Причина: нет такого файла.\n"
+     "«jobs.txt»: Файл пустой! Введите исходные данные! Причина: в файле нет данных.\n"},
+    {"CountMismatch", "2\n100 200 300", kGoodJobs,
+     "«workers.txt», строка 1, позиция 1: Ошибки в исходных данных! Значение: «2»; количество не "
+     "совпадает с числом значений после него: их 3.\n"},
+    {"NumberTooLarge", kGoodWorkers, "2\n1 2147483648",
+     "«jobs.txt», строка 2, позиция 3: \"2147483648\" не является допустимым целым числом. "
+     "Значение: «2147483648»; число больше 2147483647.\n"},
+    {"EmptyLineAtTheEnd", "3\n100 200 300\n\n", kGoodJobs,
+     "«workers.txt», строка 3, позиция 1: \"\" не является допустимым числом с плавающей точкой. "
+     "Причина: два разделителя подряд: лишний пробел или пустая строка.\n"},
+};
+
+class CliBadInputTest : public CliRunTest, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(CliBadInputTest, SaysWhereAndWhy) {
+  files_.files.clear();
+  if (GetParam().workers != nullptr) files_.files["workers.txt"] = GetParam().workers;
+  files_.files["jobs.txt"] = GetParam().jobs;
+  const Console run = Run({"solve"});
+  EXPECT_EQ(run.status, kExitRejected);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliBadInputTest, ::testing::ValuesIn(kBadInputs),
+                         testing::PrintedName());
 
 // A write that fails anywhere (a full disk, a file that cannot be replaced)
 // exits with 3 and a message naming the file, and every file is as before.
@@ -125,7 +172,8 @@ struct WriteFaultCase {
 void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
 
 const char kReportWriteFailed[] =
-    "Отчёт не записан: ошибка записи в файл «result.txt»; прежний файл не изменён.\n";
+    "Отчёт не записан: ошибка записи в файл «result.txt»; прежний файл не изменён. Причина: нет "
+    "места на диске.\n";
 
 const WriteFaultCase kWriteFaults[] = {
     {"SolveOnAFullDisk",
@@ -147,21 +195,22 @@ const WriteFaultCase kWriteFaults[] = {
     {"SolveCannotReplaceTheReport",
      {"solve"},
      [](MemoryFileSystem& f) { f.failing_renames.insert("result.txt"); },
-     "Отчёт не записан: не удалось заменить файл «result.txt»; прежний файл не изменён.\n"},
+     "Отчёт не записан: не удалось заменить файл «result.txt»; прежний файл не изменён. Причина: "
+     "файл занят.\n"},
     {"GenerateOnAFullDisk",
      {"generate", "5", "--seed", "1"},
      [](MemoryFileSystem& f) { f.free_bytes = 10; },
      "Ошибка записи в файл «workers.txt»; файлы «workers.txt» и «jobs.txt» остались "
-     "прежними.\n"},
+     "прежними. Причина: нет места на диске.\n"},
     {"GenerateCannotReplaceTheTaskFile",
      {"generate", "5", "--seed", "1"},
      [](MemoryFileSystem& f) { f.failing_renames.insert("jobs.txt"); },
      "Не удалось заменить файл «jobs.txt»; файлы «workers.txt» и «jobs.txt» остались "
-     "прежними.\n"},
+     "прежними. Причина: файл занят.\n"},
     {"GenerateMeetsAReadOnlyTaskFile",
      {"generate", "5", "--seed", "1"},
      [](MemoryFileSystem& f) { f.read_only["jobs.txt"] = true; },
-     "Не удалось открыть файл «jobs.txt» для записи.\n"},
+     "Не удалось открыть файл «jobs.txt» для записи. Причина: нет прав на запись.\n"},
 };
 
 class CliWriteFaultTest : public CliRunTest,
@@ -186,7 +235,8 @@ TEST_F(CliRunTest, GenerateTellsWhereTheBrigadeFileItCouldNotPutBackIs) {
   EXPECT_EQ(run.status, kExitFailed);
   EXPECT_EQ(run.err,
             "Не удалось заменить файл «jobs.txt», и файл «workers.txt» уже новый: вернуть "
-            "прежний не удалось. Прежний сохранён в файле «workers.txt~3».\n");
+            "прежний не удалось. Прежний сохранён в файле «workers.txt~3». Причина: файл "
+            "занят.\n");
   EXPECT_EQ(files_.files.at("workers.txt~3"), old_workers);
   EXPECT_EQ(files_.files.size(), 3u);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,19 +147,28 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"Unsolvable", "1\n100\n", "2\n60 41\n", false, 2,
                   "Невозможно решить такую задачу!\n", false},
         SolveCase{"WorkersMissing", std::nullopt, "1\n50\n", false, 1,
-                  "«workers.txt»: Ошибка открытия файла!\n", false},
+                  "«workers.txt»: Ошибка открытия файла! Причина: нет такого файла.\n", false},
         SolveCase{"BothMissing", std::nullopt, std::nullopt, false, 1,
-                  "«workers.txt»: Ошибка открытия файла!\n«jobs.txt»: Ошибка открытия файла!\n",
+                  "«workers.txt»: Ошибка открытия файла! Причина: нет такого файла.\n"
+                  "«jobs.txt»: Ошибка открытия файла! Причина: нет такого файла.\n",
                   false},
         SolveCase{"SignInWorkers", "2\n100 -5\n", "1\n50\n", false, 1,
-                  "«workers.txt»: Файл с исходными данными содержит ошибки!\n", false},
+                  "«workers.txt», строка 2, позиция 5: Файл с исходными данными содержит ошибки! "
+                  "Значение: «-»; в файле допустимы только цифры, пробелы и переводы строк.\n",
+                  false},
         SolveCase{"CountMismatchInJobs", "1\n100\n", "3\n10 20\n", false, 1,
-                  "«jobs.txt»: Ошибки в исходных данных!\n", false},
+                  "«jobs.txt», строка 1, позиция 1: Ошибки в исходных данных! Значение: «3»; "
+                  "количество не совпадает с числом значений после него: их 2.\n",
+                  false},
         SolveCase{"CountWithoutValues", "3", "1\n50\n", false, 1,
-                  "«workers.txt»: \"\" не является допустимым целым числом\n", false},
+                  "«workers.txt», строка 1, позиция 2: \"\" не является допустимым целым числом. "
+                  "Причина: после количества нет ни одного значения.\n",
+                  false},
         SolveCase{"EmptyWorkersThenBadNumberInJobs", "", "1\n99999999999\n", false, 1,
-                  "«workers.txt»: Файл пустой! Введите исходные данные!\n"
-                  "«jobs.txt»: \"99999999999\" не является допустимым целым числом\n",
+                  "«workers.txt»: Файл пустой! Введите исходные данные! Причина: в файле нет "
+                  "данных.\n"
+                  "«jobs.txt», строка 2, позиция 1: \"99999999999\" не является допустимым целым "
+                  "числом. Значение: «99999999999»; число больше 2147483647.\n",
                   false},
         SolveCase{"ZeroWorkingTime", "2\n0 100\n", "1\n50\n", false, 1,
                   "Деление на ноль: время работы бригады 1 равно 0\n", false},
@@ -168,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "суммарное время заданий превышает допустимое значение\n",
                   false},
         SolveCase{"ReportNotWritable", "1\n100\n", "1\n90\n", true, 3,
-                  "Отчёт не записан: не удалось открыть файл «result.txt» для записи.\n", true}),
+                  "Отчёт не записан: не удалось открыть файл «result.txt» для записи. Причина: это "
+                  "папка.\n",
+                  true}),
     [](const auto& info) { return info.param.name; });
 
 struct UsageCase {
@@ -321,7 +333,7 @@ TEST(CliTest, GenerateTellsWhenAFileCannotBeWritten) {
   fs::create_directory(box.Dir() / "jobs.txt");
   const CliRun run = box.Run({"generate", "5"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "Не удалось открыть файл «jobs.txt» для записи.\n");
+  EXPECT_EQ(run.err, "Не удалось открыть файл «jobs.txt» для записи. Причина: это папка.\n");
 }
 
 // Both files or neither: a brigade file written before the task file failed
@@ -339,29 +351,47 @@ TEST(CliTest, GenerateLeavesNoNewBrigadeFileBesideAnOldTaskFile) {
   EXPECT_EQ(ReadFile(old.Dir() / "workers.txt"), "2\n100 200\n");
 }
 
-// A pipe without a writer and an endless device are refused at once, as a
-// missing file is; neither is waited on nor read.
+// A file that cannot be read is refused with the system's reason. A pipe
+// without a writer and an endless device are refused at once, as a missing
+// file is; neither is waited on nor read.
 struct SpecialFileCase {
   const char* name;
   void (*make)(const fs::path& path);
+  const char* reason;
+  bool needs_non_root = false;
 };
 
 void PrintTo(const SpecialFileCase& c, std::ostream* os) { *os << c.name; }
 
+constexpr char kNotRegular[] = "это не обычный файл (канал, устройство или сокет)";
+
 const SpecialFileCase kSpecialFiles[] = {
-    {"NamedPipe", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
-    {"LinkToDevZero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+    {"NamedPipe", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     kNotRegular},
+    {"LinkToDevZero", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+     kNotRegular},
+    {"Folder", [](const fs::path& path) { fs::create_directory(path); }, "это папка"},
+    {"NoPermission",
+     [](const fs::path& path) {
+       WriteFile(path, "1\n100\n");
+       fs::permissions(path, fs::perms::none);
+     },
+     "нет прав на чтение", true},
 };
 
 class CliSpecialFileTest : public ::testing::TestWithParam<SpecialFileCase> {};
 
 TEST_P(CliSpecialFileTest, IsRefusedAsUnopenable) {
+  if (GetParam().needs_non_root && ::geteuid() == 0) {
+    GTEST_SKIP() << "root reads a file whatever its permissions say";
+  }
   Sandbox box;
   GetParam().make(box.Dir() / "workers.txt");
   WriteFile(box.Dir() / "jobs.txt", "1\n50\n");
   const CliRun run = box.Run({"solve"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "«workers.txt»: Ошибка открытия файла!\n");
+  EXPECT_EQ(run.err, std::string("«workers.txt»: Ошибка открытия файла! Причина: ") +
+                         GetParam().reason + ".\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliSpecialFileTest, ::testing::ValuesIn(kSpecialFiles),
@@ -490,7 +520,9 @@ TEST(CliAssessTest, ImproveTellsWhenTheReportCannotBeWritten) {
   fs::create_directory(box.Dir() / "result.txt");
   const CliRun run = box.Run({"improve", "--time-limit", "5"});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err, "Отчёт не записан: не удалось открыть файл «result.txt» для записи.\n");
+  EXPECT_EQ(run.err,
+            "Отчёт не записан: не удалось открыть файл «result.txt» для записи. Причина: это "
+            "папка.\n");
   EXPECT_EQ(run.out.rfind(kHeader + "\n", 0), 0u) << run.out;
 }
 

@@ -178,7 +178,9 @@ TEST_P(ReadFileTest, AcceptsOrRejectsWithItsOutcome) {
       break;
     case Outcome::kMessage:
       Read();
-      EXPECT_EQ(window.messages, (std::vector<ShownMessage>{{file().message, kCaption}}));
+      ASSERT_EQ(window.messages.size(), 1u);
+      EXPECT_EQ(window.messages[0].text, file().message);
+      EXPECT_EQ(window.messages[0].caption, kCaption);
       EXPECT_FALSE(window.solve_enabled);
       break;
     case Outcome::kConvertError:
@@ -384,27 +386,25 @@ TEST_P(ReadCommandTest, SolveButtonAndMessages) {
     } catch (const EFileConvertError& error) {
       // The error names its file; the files before it were read.
       const bool in_workers = error.EarlierFiles().empty();
-      EXPECT_EQ(error.FileName(), in_workers ? kBrigadeFileName : kTaskFileName);
+      EXPECT_EQ(error.Where().File(), in_workers ? kBrigadeFileName : kTaskFileName);
       result.files = error.EarlierFiles();
     }
   } else {
     result = ReadInputFiles(p, window, files);
     ASSERT_EQ(result.files.size(), 2u);
-    EXPECT_EQ(result.files[0].file_name, kBrigadeFileName);
-    EXPECT_EQ(result.files[1].file_name, kTaskFileName);
     EXPECT_EQ(result.Accepted(), c.enabled_after);
   }
   EXPECT_EQ(window.solve_enabled, c.enabled_after);
-  std::vector<ShownMessage> expected;
-  for (const std::string& text : c.messages) expected.push_back({text, kCaption});
-  EXPECT_EQ(window.messages, expected);
-  // The result holds the message of every file that was stopped, in order.
+  // The result holds the box of every file that was stopped, in order, and
+  // the box shows where and why as its details.
   std::vector<ShownMessage> told;
-  for (const FileReadResult& file : result.files) {
-    EXPECT_EQ(file.status == FileReadStatus::kRead, file.message.empty()) << file.file_name;
-    if (!file.message.empty()) told.push_back({file.message, kCaption});
+  for (const Status& file : result.files) {
+    if (!file.Ok()) told.push_back({file.Message(), kCaption, file.Details()});
   }
-  EXPECT_EQ(told, expected);
+  EXPECT_EQ(window.messages, told);
+  std::vector<std::string> texts;
+  for (const ShownMessage& message : told) texts.push_back(message.text);
+  EXPECT_EQ(texts, c.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadCommandTest, ::testing::ValuesIn(kCommandCases),
@@ -466,6 +466,128 @@ TEST(ReadCommandTest, MissingWorkersKeepsBrigadesAndReadsTasks) {
   EXPECT_EQ(window.tasks.RowCount(), 5);
   EXPECT_EQ(window.tasks.Row(0), (std::vector<std::string>{"№", "Время"}));
   EXPECT_FALSE(window.solve_enabled);
+}
+
+// ---------------------------------------------------------------------------
+// Where and why a file was refused: the file, the line and position, the
+// value and the reason, for every kind of bad input.
+
+constexpr char kOnlyDigits[] = "в файле допустимы только цифры, пробелы и переводы строк";
+constexpr char kTwoSeparators[] = "два разделителя подряд: лишний пробел или пустая строка";
+constexpr char kTooLarge[] = "число больше 2147483647";
+constexpr char kNoValues[] = "после количества нет ни одного значения";
+
+struct WhereCase {
+  const char* name;
+  std::string text;
+  void (*fault)(MemoryFileSystem& files);  // nullptr: "jobs.txt" holds `text`
+  Status::Code code;
+  int line;
+  int position;
+  std::string value;
+  std::string reason;
+};
+
+void PrintTo(const WhereCase& c, std::ostream* os) { *os << c.name; }
+
+using Code = Status::Code;
+
+const WhereCase kWhereCases[] = {
+    {"Missing", "", [](MemoryFileSystem&) {}, Code::kNotOpened, 0, 0, "", "нет такого файла"},
+    {"Folder", "", [](MemoryFileSystem& f) { f.folders.insert(kTaskFileName); }, Code::kNotOpened,
+     0, 0, "", "это папка"},
+    {"NoPermission", "",
+     [](MemoryFileSystem& f) {
+       f.files[kTaskFileName] = "1 5";
+       f.unreadable.insert(kTaskFileName);
+     },
+     Code::kNotOpened, 0, 0, "", "нет прав на чтение"},
+    {"Empty", "", nullptr, Code::kEmptyFile, 0, 0, "", "в файле нет данных"},
+    {"LeadingLineBreak", "\n3 1 2 3", nullptr, Code::kEmptyFile, 1, 0, "",
+     "файл начинается с пустой строки"},
+    {"LetterOnLine3", "4\n120 45\n8a 60\n", nullptr, Code::kBadCharacter, 3, 2, "«a»", kOnlyDigits},
+    {"TabAfterCrLf", "2\r\n1\t2", nullptr, Code::kBadCharacter, 2, 2, "табуляция", kOnlyDigits},
+    {"LoneCr", "2\n1\r2", nullptr, Code::kBadCharacter, 2, 2,
+     "возврат каретки (CR) не перед переводом строки", kOnlyDigits},
+    {"Nul", "1\n5 \0"s, nullptr, Code::kBadCharacter, 2, 3, "управляющий символ с кодом 0",
+     kOnlyDigits},
+    {"LetterInUtf8", "1\n5 д", nullptr, Code::kBadCharacter, 2, 3, "«д»", kOnlyDigits},
+    {"LetterInCp1251", "1\n5 \xE4", nullptr, Code::kBadCharacter, 2, 3, "«д»", kOnlyDigits},
+    {"ByteOfNoLetter", "1\n\x98", nullptr, Code::kBadCharacter, 2, 1, "байт с кодом 152",
+     kOnlyDigits},
+    {"MoreValuesThanCount", "3\n1 2 3 4", nullptr, Code::kCountMismatch, 1, 1, "«3»",
+     "количество не совпадает с числом значений после него: их 4"},
+    {"CountAfterBlankLine", "  \n 05\n1", nullptr, Code::kCountMismatch, 2, 2, "«05»",
+     "количество не совпадает с числом значений после него: их 1"},
+    {"ValueAboveInt", "2\n1 2147483648", nullptr, Code::kNotANumber, 2, 3, "«2147483648»",
+     kTooLarge},
+    {"CountAboveInt", "2147483648 1", nullptr, Code::kNotANumber, 1, 1, "«2147483648»", kTooLarge},
+    {"LongValueQuotedInPart", "1\n" + std::string(45, '9'), nullptr, Code::kNotANumber, 2, 1,
+     "«" + std::string(40, '9') + "…»", kTooLarge},
+    {"TwoSpaces", "2\n1  2", nullptr, Code::kNotANumber, 2, 3, "", kTwoSeparators},
+    {"EmptyLineBetween", "2\n1\n\n2", nullptr, Code::kNotANumber, 3, 1, "", kTwoSeparators},
+    {"SpaceBeforeFinalLineBreak", "1\n5 \n", nullptr, Code::kNotANumber, 2, 3, "", kTwoSeparators},
+    {"CountAlone", "3", nullptr, Code::kNotANumber, 1, 2, "", kNoValues},
+    {"CountAndLineBreak", "3\n", nullptr, Code::kNotANumber, 2, 1, "", kNoValues},
+    {"BlanksOnly", "   ", nullptr, Code::kNotANumber, 1, 4, "", "в файле нет ни одного числа"},
+};
+
+class WhereAndWhyTest : public ::testing::TestWithParam<WhereCase> {
+ protected:
+  // The status the reader of "jobs.txt" told, in its box or in its error.
+  Status ReadTasksStatus() {
+    const WhereCase& c = GetParam();
+    if (c.fault != nullptr) {
+      c.fault(files);
+    } else {
+      files.files[kTaskFileName] = c.text;
+    }
+    try {
+      const Status status = ReadTasks(p, window, files);
+      // The box shows the status: its text the message, its details where and why.
+      EXPECT_EQ(window.messages,
+                (std::vector<ShownMessage>{{status.Message(), kCaption, status.Details()}}));
+      return status;
+    } catch (const EFileConvertError& error) {
+      EXPECT_EQ(error.Where().Message(), error.what());
+      EXPECT_TRUE(window.messages.empty());
+      return error.Where();
+    }
+  }
+
+  TProblem p = testing::MakeInstance({250, 300}, {100, 120, 140});
+  FakeWindow window;
+  MemoryFileSystem files;
+};
+
+TEST_P(WhereAndWhyTest, NamesTheFileThePlaceTheValueAndTheReason) {
+  const WhereCase& c = GetParam();
+  const Status status = ReadTasksStatus();
+  EXPECT_EQ(status.code(), c.code);
+  EXPECT_EQ(status.File(), kTaskFileName);
+  EXPECT_EQ(status.Line(), c.line);
+  EXPECT_EQ(status.Position(), c.position);
+  EXPECT_EQ(status.Value(), c.value);
+  EXPECT_EQ(status.Reason(), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WhereAndWhyTest, ::testing::ValuesIn(kWhereCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The box keeps its own text; the details say the rest, one item to a line.
+TEST(WhereAndWhyTest, LetterOnLine3InTheBoxDetails) {
+  TProblem p;
+  FakeWindow window;
+  MemoryFileSystem files;
+  files.files[kTaskFileName] = "4\n120 45\n8a 60\n";
+  ReadTasks(p, window, files);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0].text, kBadCharacter);
+  EXPECT_EQ(window.messages[0].details,
+            "Файл: «jobs.txt»\n"
+            "Строка 3, позиция 2\n"
+            "Значение: «a»\n"
+            "Причина: в файле допустимы только цифры, пробелы и переводы строк");
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/penalty_rule.h"
 #include "support/case_names.h"
 #include "support/instances.h"
 
@@ -19,8 +20,8 @@ constexpr std::int64_t kExcessCoef = 1000;
 struct PenaltyCase {
   int time;
   std::int64_t load;
-  double brigade_penalty;    // BrigadePenalty: short below the untruncated 0.8 * time
-  double candidate_penalty;  // CandidatePenalty: short below trunc(0.8 * time)
+  double brigade_penalty;    // ExactPenalty: short below the untruncated 0.8 * time
+  double candidate_penalty;  // SearchPenalty: short below trunc(0.8 * time)
   std::int64_t stored;       // what ComputePenalties keeps
 };
 
@@ -40,11 +41,11 @@ class PenaltyTest : public ::testing::TestWithParam<PenaltyCase> {
   }
 };
 
-TEST_P(PenaltyTest, BrigadePenaltyAndCandidatePenalty) {
+TEST_P(PenaltyTest, ExactAndSearchPenaltyUnderTheRecordsCoefficients) {
   const PenaltyCase& c = GetParam();
   TProblem p = MakeBrigade();
-  EXPECT_NEAR(BrigadePenalty(p, 0), c.brigade_penalty, 1e-9);
-  EXPECT_NEAR(CandidatePenalty(p, 0, c.load), c.candidate_penalty, 1e-9);
+  EXPECT_NEAR(ExactPenalty(p.BrigadeTime[0], p.Load[0], CoefsOf(p)), c.brigade_penalty, 1e-9);
+  EXPECT_NEAR(SearchPenalty(p.BrigadeTime[0], c.load, CoefsOf(p)), c.candidate_penalty, 1e-9);
 }
 
 TEST_P(PenaltyTest, ComputePenaltiesStoresTheTruncatedValue) {

@@ -182,7 +182,7 @@ TEST(ImprovePlanTest, WritesTheBestPlanInTheReportsFormat) {
   EXPECT_EQ(improved.assign, (std::vector<int>{0, 1, 1}));
   EXPECT_EQ(DescribePlan(improved, ",").verdict_text, "Решение оптимально");
   std::ostringstream out;
-  ASSERT_EQ(WriteReport(ReportDataOf(improved), out), ReportStatus::kWritten);
+  ASSERT_TRUE(WriteReport(ReportDataOf(improved), out).Ok());
   EXPECT_EQ(out.str(), kShortageLine + kExcess + "250\r\n1 - 1\r\n2 - 2\r\n3 - 2\r\n" +
                            kDispersion + "0.00340278");
 }

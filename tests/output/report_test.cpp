@@ -6,6 +6,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/case_names.h"
@@ -21,18 +22,12 @@ const std::string kExcess = "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\
 const std::string kDispersion = "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = ";
 
 // Three brigades of 250, 300 and 350 with four tasks on brigades 2, 1, 3, 1.
-TProblem SolvedExample(double dispersion) {
-  TProblem p;
-  p.BrigadeTime = {250, 300, 350};
-  p.BrigadeCount = 3;
-  p.TaskTime = {100, 120, 200, 90};
-  p.TaskCount = 4;
-  p.BestAssign = {1, 0, 2, 0};
-  p.ShortageCoef = 1;
-  p.ExcessCoef = 900;
-  p.BestDispersion = dispersion;
-  return p;
+ReportData SolvedExample(double dispersion) {
+  static const std::vector<int> kAssign = {1, 0, 2, 0};
+  return ReportData{1, 900, kAssign, dispersion};
 }
+
+using Code = Status::Code;
 
 const std::string kExampleBytes = kShortage + "1\r\n" + kExcess + "900\r\n" +
                                   "1 - 2\r\n2 - 1\r\n3 - 3\r\n4 - 1\r\n" + kDispersion +
@@ -40,13 +35,13 @@ const std::string kExampleBytes = kShortage + "1\r\n" + kExcess + "900\r\n" +
 
 TEST(WriteReportTest, WritesTheSevenLineExampleByteForByte) {
   MemoryFileSystem files;
-  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files), ReportStatus::kWritten);
+  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files).code(), Code::kOk);
   EXPECT_EQ(files.files[kReportFileName], kExampleBytes);
 }
 
 TEST(WriteReportTest, ZeroDispersionEndsInAThirteenByteLine) {
   std::ostringstream out;
-  ASSERT_EQ(WriteReport(SolvedExample(0), out), ReportStatus::kWritten);
+  ASSERT_EQ(WriteReport(SolvedExample(0), out).code(), Code::kOk);
   const std::string bytes = out.str();
   const std::string last_line = bytes.substr(bytes.rfind("\r\n") + 2);
   EXPECT_EQ(last_line, kDispersion + "0");
@@ -64,7 +59,7 @@ class DispersionFormTest : public ::testing::TestWithParam<DispersionCase> {};
 
 TEST_P(DispersionFormTest, LastLineCarriesTheGeneralForm) {
   std::ostringstream out;
-  ASSERT_EQ(WriteReport(SolvedExample(GetParam().value), out), ReportStatus::kWritten);
+  ASSERT_EQ(WriteReport(SolvedExample(GetParam().value), out).code(), Code::kOk);
   const std::string bytes = out.str();
   EXPECT_EQ(bytes.substr(bytes.rfind("\r\n") + 2), kDispersion + GetParam().written);
 }
@@ -83,7 +78,7 @@ TEST(WriteReportTest, ReadOnlyFileIsLeftAsItWas) {
   MemoryFileSystem files;
   files.files[kReportFileName] = "old report";
   files.read_only[kReportFileName] = true;
-  EXPECT_EQ(WriteReport(SolvedExample(0.5), files), ReportStatus::kNotOpened);
+  EXPECT_EQ(WriteReport(SolvedExample(0.5), files).code(), Code::kNotCreated);
   EXPECT_EQ(files.files[kReportFileName], "old report");
 }
 
@@ -93,35 +88,44 @@ TEST(WriteReportTest, ReadOnlyFileIsLeftAsItWas) {
 struct ReplaceCase {
   const char* name;
   void (*fault)(MemoryFileSystem& files);
-  ReportStatus status;
+  Status::Code status;
+  const char* reason;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
 
+constexpr char kDiskFull[] = "нет места на диске";
+
 const ReplaceCase kReplaceFaults[] = {
-    {"DiskFullAtOnce", [](MemoryFileSystem& f) { f.free_bytes = 0; }, ReportStatus::kWriteFailed},
-    {"DiskFullInATaskLine", [](MemoryFileSystem& f) { f.free_bytes = 52; },
-     ReportStatus::kWriteFailed},
+    {"DiskFullAtOnce", [](MemoryFileSystem& f) { f.free_bytes = 0; }, Code::kWriteFailed,
+     kDiskFull},
+    {"DiskFullInATaskLine", [](MemoryFileSystem& f) { f.free_bytes = 52; }, Code::kWriteFailed,
+     kDiskFull},
     {"DiskFullAtTheLastByte", [](MemoryFileSystem& f) { f.free_bytes = kExampleBytes.size() - 1; },
-     ReportStatus::kWriteFailed},
+     Code::kWriteFailed, kDiskFull},
     {"NotReplaced", [](MemoryFileSystem& f) { f.failing_renames.insert(kReportFileName); },
-     ReportStatus::kNotReplaced},
+     Code::kNotRenamed, "файл занят"},
+    {"ReadOnly", [](MemoryFileSystem& f) { f.read_only[kReportFileName] = true; },
+     Code::kNotCreated, "нет прав на запись"},
     {"FolderOfThatName",
      [](MemoryFileSystem& f) {
        f.files.erase(kReportFileName);
        f.folders.insert(kReportFileName);
      },
-     ReportStatus::kNotOpened},
+     Code::kNotCreated, "это папка"},
 };
 
 class ReportReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
 
-TEST_P(ReportReplaceTest, OldReportStaysByteForByte) {
+TEST_P(ReportReplaceTest, OldReportStaysByteForByteAndTheStatusSaysWhy) {
   MemoryFileSystem files;
   files.files[kReportFileName] = "old report";
   GetParam().fault(files);
   const auto before = files.files;
-  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files), GetParam().status);
+  const Status status = WriteReport(SolvedExample(0.00123456789), files);
+  EXPECT_EQ(status.code(), GetParam().status);
+  EXPECT_EQ(status.File(), kReportFileName);
+  EXPECT_EQ(status.Reason(), GetParam().reason);
   EXPECT_EQ(files.files, before);
 }
 
@@ -132,7 +136,7 @@ TEST(WriteReportTest, ReportThatJustFitsReplacesTheOldOne) {
   MemoryFileSystem files;
   files.files[kReportFileName] = "old report";
   files.free_bytes = kExampleBytes.size();
-  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files), ReportStatus::kWritten);
+  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), files).code(), Code::kOk);
   EXPECT_EQ(files.files, (std::map<std::string, std::string>{{kReportFileName, kExampleBytes}}));
 }
 
@@ -157,7 +161,7 @@ class LimitedBuffer : public std::streambuf {
 
 struct FailureCase {
   std::size_t limit;
-  ReportStatus status;
+  Status::Code status;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << "limit " << c.limit; }
@@ -167,18 +171,18 @@ class FailingStreamTest : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(FailingStreamTest, KeepsWhatReachedTheFileAndReportsTheFailure) {
   LimitedBuffer buffer(GetParam().limit);
   std::ostream out(&buffer);
-  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), out), GetParam().status);
+  EXPECT_EQ(WriteReport(SolvedExample(0.00123456789), out).code(), GetParam().status);
   EXPECT_EQ(buffer.data(), kExampleBytes.substr(0, GetParam().limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, FailingStreamTest,
-    ::testing::Values(FailureCase{0, ReportStatus::kWriteFailed},
-                      FailureCase{10, ReportStatus::kWriteFailed},  // inside line 1
-                      FailureCase{40, ReportStatus::kWriteFailed},  // inside line 2
-                      FailureCase{52, ReportStatus::kWriteFailed},  // inside a task line
-                      FailureCase{kExampleBytes.size() - 1, ReportStatus::kWriteFailed},
-                      FailureCase{kExampleBytes.size(), ReportStatus::kWritten}),
+    ::testing::Values(FailureCase{0, Code::kWriteFailed},
+                      FailureCase{10, Code::kWriteFailed},  // inside line 1
+                      FailureCase{40, Code::kWriteFailed},  // inside line 2
+                      FailureCase{52, Code::kWriteFailed},  // inside a task line
+                      FailureCase{kExampleBytes.size() - 1, Code::kWriteFailed},
+                      FailureCase{kExampleBytes.size(), Code::kOk}),
     testing::PrintedName());
 
 struct Cp1251Case {

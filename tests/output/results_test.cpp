@@ -146,8 +146,8 @@ const std::string kSolvedReport =
     "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - 300\r\n"
     "1 - 1\r\n2 - 2\r\n"
     "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = 0";
-const ShownMessage kSummary{"Сумма штрафов = 0. Дисперсия = 0", "Информация"};
-const ShownMessage kNoData{"Нет данных для решения задачи!", "Информация"};
+const ShownMessage kSummary{"Сумма штрафов = 0. Дисперсия = 0", "Информация", ""};
+const ShownMessage kNoData{"Нет данных для решения задачи!", "Информация", ""};
 
 struct ClickCase {
   const char* name;
@@ -240,10 +240,10 @@ INSTANTIATE_TEST_SUITE_P(
                   SolveOutcome::kReportNotWritten,
                   {kSummary,
                    {"Отчёт не записан: не удалось открыть файл «result.txt» для записи.",
-                    "Информация"}},
+                    "Информация", "Файл: «result.txt»\nПричина: нет прав на запись"}},
                   false, kSolvedRows, "old report"},
         ClickCase{"Unsolvable", {100}, {60, 41}, {}, false, SolveOutcome::kUnsolvable,
-                  {{"Невозможно решить такую задачу!", "Информация"}}, true, {}, {}},
+                  {{"Невозможно решить такую задачу!", "Информация", ""}}, true, {}, {}},
         ClickCase{"NoBrigadesNoTasks", {}, {}, {}, false, SolveOutcome::kNoData, {kNoData},
                   false, {}, {}},
         ClickCase{"BrigadesWithoutTasks", {100}, {}, {}, false, SolveOutcome::kNoData,

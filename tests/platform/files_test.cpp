@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,25 +43,74 @@ class DiskFileSystemTest : public ::testing::Test {
   DiskFileSystem files_;
 };
 
-TEST_F(DiskFileSystemTest, MissingFileAndDirectoryCannotBeRead) {
-  EXPECT_EQ(files_.OpenForReading("workers.txt"), nullptr);
-  fs::create_directory("jobs.txt");
-  EXPECT_EQ(files_.OpenForReading("jobs.txt"), nullptr);
+// The stream of a file that opened; nullptr, with the failure recorded,
+// when it did not.
+std::unique_ptr<std::istream> Opened(FileSystem& files, const std::string& name) {
+  std::unique_ptr<std::istream> in;
+  const Status status = files.OpenForReading(name, &in);
+  EXPECT_TRUE(status.Ok()) << status.ToString();
+  return in;
 }
 
-// Neither waited on (a pipe without a writer) nor read (an endless device).
-TEST_F(DiskFileSystemTest, SpecialFilesCannotBeRead) {
-  ASSERT_EQ(::mkfifo("workers.txt", 0600), 0);
-  EXPECT_EQ(files_.OpenForReading("workers.txt"), nullptr);
-  fs::create_symlink("/dev/zero", "jobs.txt");
-  EXPECT_EQ(files_.OpenForReading("jobs.txt"), nullptr);
+// Why a name cannot be read, as the file layer tells it: the file, the
+// reason in Russian and the error number.
+struct Refusal {
+  const char* name;
+  void (*make)();  // makes "workers.txt" unreadable in its own way
+  const char* reason;
+  int error_number;  // 0: refused by the file layer itself
+  bool needs_non_root = false;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+const Refusal kRefusals[] = {
+    {"Missing", [] {}, "нет такого файла", ENOENT},
+    {"Folder", [] { fs::create_directory("workers.txt"); }, "это папка", EISDIR},
+    // Neither waited on (a pipe without a writer) nor read (an endless device).
+    {"Pipe", [] { ASSERT_EQ(::mkfifo("workers.txt", 0600), 0); },
+     "это не обычный файл (канал, устройство или сокет)", 0},
+    {"Device", [] { fs::create_symlink("/dev/zero", "workers.txt"); },
+     "это не обычный файл (канал, устройство или сокет)", 0},
+    {"NoPermission",
+     [] {
+       { std::ofstream("workers.txt") << "1 5"; }
+       fs::permissions("workers.txt", fs::perms::none);
+     },
+     "нет прав на чтение", EACCES, true},
+    {"InsideAFile",
+     [] {
+       { std::ofstream("data") << "1 5"; }
+       fs::create_symlink("data/x", "workers.txt");
+     },
+     "часть пути не является папкой", ENOTDIR},
+};
+
+class DiskReadRefusalTest : public DiskFileSystemTest,
+                            public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(DiskReadRefusalTest, SaysWhichFileAndWhy) {
+  if (GetParam().needs_non_root && ::geteuid() == 0) {
+    GTEST_SKIP() << "root reads a file whatever its permissions say";
+  }
+  GetParam().make();
+  std::unique_ptr<std::istream> in;
+  const Status status = files_.OpenForReading("workers.txt", &in);
+  EXPECT_EQ(in, nullptr);
+  EXPECT_EQ(status.code(), Status::Code::kNotOpened);
+  EXPECT_EQ(status.File(), "workers.txt");
+  EXPECT_EQ(status.Reason(), GetParam().reason);
+  EXPECT_EQ(status.ErrorNumber(), GetParam().error_number);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DiskReadRefusalTest, ::testing::ValuesIn(kRefusals),
+                         testing::PrintedName());
 
 TEST_F(DiskFileSystemTest, LinkToARegularFileIsRead) {
   { std::ofstream("data") << "3 1 2 3"; }
   fs::create_symlink("data", "workers.txt");
   std::stringstream text;
-  text << files_.OpenForReading("workers.txt")->rdbuf();
+  text << Opened(files_, "workers.txt")->rdbuf();
   EXPECT_EQ(text.str(), "3 1 2 3");
 }
 
@@ -85,7 +136,7 @@ fs::perms PermsOf(const fs::path& path) { return fs::status(path).permissions();
 
 TEST_F(DiskFileSystemTest, ReplacingLeavesTheNewBytesAndNoTemporaryFile) {
   { std::ofstream("result.txt") << "a much longer earlier report"; }
-  EXPECT_EQ(ReplaceFile(files_, Bytes("result.txt", "short")).status, ReplaceStatus::kReplaced);
+  EXPECT_TRUE(ReplaceFile(files_, Bytes("result.txt", "short")).Replaced());
   EXPECT_EQ(Read("result.txt"), "short");
   EXPECT_EQ(NamesIn("."), std::vector<std::string>{"result.txt"});
 }
@@ -121,7 +172,9 @@ TEST_F(DiskFileSystemTest, LinkStaysAndItsTargetIsReplaced) {
 
 TEST_F(DiskFileSystemTest, DirectoryCannotBeReplaced) {
   fs::create_directory("result.txt");
-  EXPECT_EQ(ReplaceFile(files_, Bytes("result.txt", "new")).status, ReplaceStatus::kNotCreated);
+  const Status status = ReplaceFile(files_, Bytes("result.txt", "new")).status;
+  EXPECT_EQ(status.code(), Status::Code::kNotCreated);
+  EXPECT_EQ(status.Reason(), "это папка");
   EXPECT_TRUE(fs::is_directory("result.txt"));
   EXPECT_EQ(NamesIn("."), std::vector<std::string>{"result.txt"});
 }
@@ -130,15 +183,25 @@ TEST_F(DiskFileSystemTest, ReadOnlyFileKeepsItsBytes) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   { std::ofstream("result.txt") << "old"; }
   fs::permissions("result.txt", fs::perms::owner_read);
-  EXPECT_EQ(ReplaceFile(files_, Bytes("result.txt", "new")).status, ReplaceStatus::kNotCreated);
+  const Status status = ReplaceFile(files_, Bytes("result.txt", "new")).status;
+  EXPECT_EQ(status.code(), Status::Code::kNotCreated);
+  EXPECT_EQ(status.Reason(), "нет прав на запись");
+  EXPECT_EQ(status.ErrorNumber(), EACCES);
   EXPECT_EQ(Read("result.txt"), "old");
+}
+
+TEST_F(DiskFileSystemTest, MissingFolderTakesNoFile) {
+  const Status status = ReplaceFile(files_, Bytes("gone/result.txt", "new")).status;
+  EXPECT_EQ(status.code(), Status::Code::kNotCreated);
+  EXPECT_EQ(status.File(), "gone/result.txt");
+  EXPECT_EQ(status.Reason(), "нет такой папки");
 }
 
 // A writer that gives up halfway leaves the old file and no temporary one.
 TEST_F(DiskFileSystemTest, AbandonedWriteLeavesTheOldFile) {
   { std::ofstream("result.txt") << "old"; }
   const NewFile half{"result.txt", [](std::ostream& out) { return !(out << "half"); }};
-  EXPECT_EQ(ReplaceFile(files_, half).status, ReplaceStatus::kWriteFailed);
+  EXPECT_EQ(ReplaceFile(files_, half).status.code(), Status::Code::kWriteFailed);
   EXPECT_EQ(Read("result.txt"), "old");
   EXPECT_EQ(NamesIn("."), std::vector<std::string>{"result.txt"});
 }
@@ -156,7 +219,7 @@ TEST_F(DiskFileSystemTest, FolderFileSystemReadsAndReplacesInsideItsFolder) {
   { std::ofstream("data/workers.txt") << "1 5"; }
   FolderFileSystem folder(files_, "data");
   std::stringstream text;
-  text << folder.OpenForReading("workers.txt")->rdbuf();
+  text << Opened(folder, "workers.txt")->rdbuf();
   EXPECT_EQ(text.str(), "1 5");
   ASSERT_TRUE(ReplaceFile(folder, Bytes("result.txt", "new")).Replaced());
   EXPECT_EQ(Read("data/result.txt"), "new");
@@ -175,46 +238,50 @@ struct FaultCase {
   const char* name;
   Files old_files;
   void (*fault)(MemoryFileSystem& files);
-  ReplaceStatus status;
+  Status::Code code;
   const char* failed_file;
+  const char* reason;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 const FaultCase kFaults[] = {
     {"DiskFullAtTheFirstByte", kOldPair, [](MemoryFileSystem& f) { f.free_bytes = 0; },
-     ReplaceStatus::kWriteFailed, "workers.txt"},
+     Status::Code::kWriteFailed, "workers.txt", "нет места на диске"},
     {"DiskFullInsideTheFirstFile", kOldPair, [](MemoryFileSystem& f) { f.free_bytes = 5; },
-     ReplaceStatus::kWriteFailed, "workers.txt"},
+     Status::Code::kWriteFailed, "workers.txt", "нет места на диске"},
     {"DiskFullInsideTheSecondFile", kOldPair,
-     [](MemoryFileSystem& f) { f.free_bytes = kNewWorkers.size() + 3; },
-     ReplaceStatus::kWriteFailed, "jobs.txt"},
+     [](MemoryFileSystem& f) { f.free_bytes = kNewWorkers.size() + 3; }, Status::Code::kWriteFailed,
+     "jobs.txt", "нет места на диске"},
     {"DiskFullWhileKeepingTheOldFirstFile", kOldPair,
      [](MemoryFileSystem& f) { f.free_bytes = kNewWorkers.size() + kNewJobs.size() + 2; },
-     ReplaceStatus::kWriteFailed, "workers.txt"},
+     Status::Code::kWriteFailed, "workers.txt", "нет места на диске"},
     {"FirstFileReadOnly", kOldPair, [](MemoryFileSystem& f) { f.read_only["workers.txt"] = true; },
-     ReplaceStatus::kNotCreated, "workers.txt"},
+     Status::Code::kNotCreated, "workers.txt", "нет прав на запись"},
     {"SecondNameIsAFolder",
      {{"workers.txt", "2\n100 200"}},
      [](MemoryFileSystem& f) { f.folders.insert("jobs.txt"); },
-     ReplaceStatus::kNotCreated,
-     "jobs.txt"},
+     Status::Code::kNotCreated,
+     "jobs.txt",
+     "это папка"},
     {"FirstRenameFails", kOldPair,
      [](MemoryFileSystem& f) { f.failing_renames.insert("workers.txt"); },
-     ReplaceStatus::kNotRenamed, "workers.txt"},
+     Status::Code::kNotRenamed, "workers.txt", "файл занят"},
     {"SecondRenameFailsAndTheFirstFileIsPutBack", kOldPair,
-     [](MemoryFileSystem& f) { f.failing_renames.insert("jobs.txt"); }, ReplaceStatus::kNotRenamed,
-     "jobs.txt"},
+     [](MemoryFileSystem& f) { f.failing_renames.insert("jobs.txt"); }, Status::Code::kNotRenamed,
+     "jobs.txt", "файл занят"},
     {"SecondRenameFailsAndTheNewFirstFileIsRemoved",
      {{"jobs.txt", "1\n90"}},
      [](MemoryFileSystem& f) { f.failing_renames.insert("jobs.txt"); },
-     ReplaceStatus::kNotRenamed,
-     "jobs.txt"},
+     Status::Code::kNotRenamed,
+     "jobs.txt",
+     "файл занят"},
     {"SecondRenameFailsWithNoFilesBefore",
      {},
      [](MemoryFileSystem& f) { f.failing_renames.insert("jobs.txt"); },
-     ReplaceStatus::kNotRenamed,
-     "jobs.txt"},
+     Status::Code::kNotRenamed,
+     "jobs.txt",
+     "файл занят"},
 };
 
 class ReplaceFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -226,8 +293,9 @@ TEST_P(ReplaceFaultTest, LeavesEveryOldFileAsItWas) {
   GetParam().fault(files);
   const NewFile pair[] = {Bytes("workers.txt", kNewWorkers), Bytes("jobs.txt", kNewJobs)};
   const ReplaceResult result = ReplaceFiles(files, pair);
-  EXPECT_EQ(result.status, GetParam().status);
-  EXPECT_EQ(result.file_name, GetParam().failed_file);
+  EXPECT_EQ(result.status.code(), GetParam().code);
+  EXPECT_EQ(result.status.File(), GetParam().failed_file);
+  EXPECT_EQ(result.status.Reason(), GetParam().reason);
   EXPECT_EQ(files.files, GetParam().old_files);
 }
 
@@ -252,8 +320,8 @@ TEST(ReplaceFilesTest, FirstFileThatCannotBePutBackKeepsItsOldBytesAside) {
   files.files = kOldPair;
   const NewFile pair[] = {Bytes("workers.txt", kNewWorkers), Bytes("jobs.txt", kNewJobs)};
   const ReplaceResult result = ReplaceFiles(files, pair);
-  EXPECT_EQ(result.status, ReplaceStatus::kNotRestored);
-  EXPECT_EQ(result.file_name, "jobs.txt");
+  EXPECT_EQ(result.status.code(), Status::Code::kNotRestored);
+  EXPECT_EQ(result.status.File(), "jobs.txt");
   EXPECT_EQ(result.unrestored_name, "workers.txt");
   EXPECT_EQ(files.files, (Files{{"workers.txt", kNewWorkers},
                                 {"jobs.txt", kOldPair.at("jobs.txt")},
@@ -264,7 +332,8 @@ TEST(MemoryFileSystemTest, ReadOnlyFileKeepsItsBytes) {
   MemoryFileSystem files;
   files.files["result.txt"] = "old";
   files.read_only["result.txt"] = true;
-  EXPECT_EQ(ReplaceFile(files, Bytes("result.txt", "new")).status, ReplaceStatus::kNotCreated);
+  EXPECT_EQ(ReplaceFile(files, Bytes("result.txt", "new")).status.code(),
+            Status::Code::kNotCreated);
   EXPECT_EQ(files.files, (Files{{"result.txt", "old"}}));
 }
 

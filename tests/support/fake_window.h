@@ -36,6 +36,7 @@ class FakeSeries : public ChartSeries {
 struct ShownMessage {
   std::string text;
   std::string caption;
+  std::string details;
   bool operator==(const ShownMessage&) const = default;
 };
 
@@ -48,8 +49,10 @@ class FakeWindow : public MainWindow {
   void SetSpinEditText(const std::string& text) override { spin_text = text; }
   bool SolveEnabled() const override { return solve_enabled; }
   void SetSolveEnabled(bool enabled) override { solve_enabled = enabled; }
-  void MessageBox(const std::string& text, const std::string& caption) override {
-    messages.push_back({text, caption});
+  using MainWindow::MessageBox;
+  void MessageBox(const std::string& text, const std::string& caption,
+                  const std::string& details) override {
+    messages.push_back({text, caption, details});
   }
   void Close() override { closed = true; }
   ChartSeries& Series(int index) override { return series[index]; }

@@ -1,5 +1,6 @@
 #include "support/memory_file_system.h"
 
+#include <cerrno>
 #include <sstream>
 #include <streambuf>
 
@@ -34,7 +35,11 @@ class MemoryTemporaryFile : public TemporaryFile {
       : name_(std::move(name)), buffer_(target, free_bytes), stream_(&buffer_) {}
   const std::string& Name() const override { return name_; }
   std::ostream& Stream() override { return stream_; }
-  bool Close() override { return static_cast<bool>(stream_.flush()); }
+  Status Close() override {
+    if (stream_.flush()) return {};
+    return Status(Status::Code::kWriteFailed, name_)
+        .WithSystemError(ENOSPC, Status::Access::kWrite);
+  }
 
  private:
   std::string name_;
@@ -44,30 +49,48 @@ class MemoryTemporaryFile : public TemporaryFile {
 
 }  // namespace
 
-std::unique_ptr<std::istream> MemoryFileSystem::OpenForReading(const std::string& name) {
+Status MemoryFileSystem::OpenForReading(const std::string& name,
+                                        std::unique_ptr<std::istream>* in) {
+  const auto refused = [&name](int error) {
+    return Status(Status::Code::kNotOpened, name).WithSystemError(error, Status::Access::kRead);
+  };
+  if (folders.count(name) != 0) return refused(EISDIR);
+  if (unreadable.count(name) != 0) return refused(EACCES);
   auto it = files.find(name);
-  if (it == files.end()) return nullptr;
-  return std::make_unique<std::istringstream>(it->second, std::ios::binary);
+  if (it == files.end()) return refused(ENOENT);
+  *in = std::make_unique<std::istringstream>(it->second, std::ios::binary);
+  return {};
 }
 
-std::unique_ptr<TemporaryFile> MemoryFileSystem::CreateTemporaryBeside(const std::string& name) {
-  if (read_only[name] || folders.count(name) != 0) return nullptr;
+Status MemoryFileSystem::CreateTemporaryBeside(const std::string& name,
+                                               std::unique_ptr<TemporaryFile>* file) {
+  const auto refused = [&name](int error) {
+    return Status(Status::Code::kNotCreated, name).WithSystemError(error, Status::Access::kWrite);
+  };
+  if (folders.count(name) != 0) return refused(EISDIR);
+  if (read_only[name]) return refused(EACCES);
   std::string temporary = name + "~" + std::to_string(++temporaries_);
   std::string& bytes = files[temporary];
-  return std::make_unique<MemoryTemporaryFile>(std::move(temporary), bytes, free_bytes);
+  *file = std::make_unique<MemoryTemporaryFile>(std::move(temporary), bytes, free_bytes);
+  return {};
 }
 
-bool MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+Status MemoryFileSystem::Rename(const std::string& from, const std::string& to) {
+  const auto refused = [&to](int error) {
+    return Status(Status::Code::kNotRenamed, to).WithSystemError(error, Status::Access::kWrite);
+  };
   auto it = files.find(from);
-  if (it == files.end() || failing_renames.count(to) != 0 || folders.count(to) != 0) return false;
+  if (it == files.end()) return refused(ENOENT);
+  if (folders.count(to) != 0) return refused(EISDIR);
+  if (failing_renames.count(to) != 0) return refused(EBUSY);
   if (renames_left) {
-    if (*renames_left == 0) return false;
+    if (*renames_left == 0) return refused(EBUSY);
     --*renames_left;
   }
   std::string bytes = std::move(it->second);
   files.erase(it);
   files[to] = std::move(bytes);
-  return true;
+  return {};
 }
 
 PathKind MemoryFileSystem::KindOf(const std::string& name) {

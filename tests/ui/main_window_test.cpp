@@ -102,7 +102,6 @@ class MainWindowTest : public FormFixture {
 };
 
 TEST_F(MainWindowTest, OpensOnTheInputPageWithEmptyTablesAndSolveDisabled) {
-  EXPECT_EQ(fr, form_.get());
   EXPECT_EQ(form_->windowTitle().toStdString(),
             "Поиск оптимального распределения рабочего времени");
   EXPECT_EQ(form_->size(), QSize(524, 334));
