@@ -11,18 +11,22 @@ namespace brigades::cli {
 namespace {
 
 std::string WhyNotReplaced(const ReplaceResult& result) {
-  switch (result.status) {
-    case ReplaceStatus::kReplaced:
+  std::string why;
+  switch (result.status.code()) {
+    case Status::Code::kOk:
+      return why;
+    case Status::Code::kNotCreated:
+      why = "на этом месте нельзя создать файл";
       break;
-    case ReplaceStatus::kNotCreated:
-      return "на этом месте нельзя создать файл";
-    case ReplaceStatus::kWriteFailed:
-      return "запись не удалась, прежний файл не тронут";
-    case ReplaceStatus::kNotRenamed:
-    case ReplaceStatus::kNotRestored:
-      return "новый файл не удалось поставить на место прежнего";
+    case Status::Code::kWriteFailed:
+      why = "запись не удалась, прежний файл не тронут";
+      break;
+    default:
+      why = "новый файл не удалось поставить на место прежнего";
+      break;
   }
-  return "";
+  if (!result.status.Reason().empty()) why += " (" + result.status.Reason() + ")";
+  return why;
 }
 
 }  // namespace
