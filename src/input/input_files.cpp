@@ -353,6 +353,9 @@ Status StopReader(MainWindow& window, Status status, std::unique_ptr<std::istrea
   return status;
 }
 
+Status ReadOpenFile(const NumberFileReader& reader, MainWindow& window, const std::string& name,
+                    std::unique_ptr<std::istream>& file);
+
 // One pass over the file: the joined text (one space before every line, each
 // line break a space) is tested character by character and parsed as it
 // goes. Only the values are kept; they reach the record after the whole text
@@ -365,6 +368,18 @@ Status ReadNumberFile(const NumberFileReader& reader, MainWindow& window, FileSy
     return StopReader(window, opened.As(Status::Code::kNotOpened, name).WithMessage(kOpenFailed),
                       file);
   }
+  try {
+    return ReadOpenFile(reader, window, name, file);
+  } catch (const ReadFailure& failure) {
+    // The file stopped giving its bytes: it could not be read after all.
+    return StopReader(
+        window, failure.Where().As(Status::Code::kNotOpened, name).WithMessage(kOpenFailed), file);
+  }
+}
+
+// ReadNumberFile once the file is open.
+Status ReadOpenFile(const NumberFileReader& reader, MainWindow& window, const std::string& name,
+                    std::unique_ptr<std::istream>& file) {
   TextModeReader text(*file);
   int c = text.Next();
   // The first line read is empty: an empty file, or one that begins with a

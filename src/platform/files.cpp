@@ -22,7 +22,7 @@ namespace {
 // Reads from a file descriptor that it owns and closes.
 class DescriptorBuffer : public std::streambuf {
  public:
-  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+  DescriptorBuffer(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~DescriptorBuffer() override { ::close(fd_); }
   DescriptorBuffer(const DescriptorBuffer&) = delete;
   DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
@@ -34,20 +34,26 @@ class DescriptorBuffer : public std::streambuf {
     do {
       got = ::read(fd_, buffer_, sizeof buffer_);
     } while (got < 0 && errno == EINTR);
-    // A read error ends the data as the end of the file does.
-    if (got <= 0) return traits_type::eof();
+    if (got < 0) {
+      throw ReadFailure(
+          Status(Status::Code::kNotOpened, name_).WithSystemError(errno, Status::Access::kRead));
+    }
+    if (got == 0) return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + got);
     return traits_type::to_int_type(*gptr());
   }
 
  private:
   int fd_;
+  std::string name_;
   char buffer_[1 << 16];
 };
 
 class DescriptorStream : public std::istream {
  public:
-  explicit DescriptorStream(int fd) : std::istream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+  DescriptorStream(int fd, std::string name) : std::istream(nullptr), buffer_(fd, std::move(name)) {
+    rdbuf(&buffer_);
+  }
 
  private:
   DescriptorBuffer buffer_;
@@ -229,7 +235,7 @@ Status DiskFileSystem::OpenForReading(const std::string& name, std::unique_ptr<s
     ::close(fd);
     return NotARegularFile(Status::Code::kNotOpened, name, status, Status::Access::kRead);
   }
-  *in = std::make_unique<DescriptorStream>(fd);
+  *in = std::make_unique<DescriptorStream>(fd, name);
   return {};
 }
 

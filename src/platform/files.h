@@ -11,13 +11,29 @@
 #include <iosfwd>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/status.h"
 
 namespace brigades {
 
 enum class PathKind { kMissing, kFolder, kOther };
+
+// What the stream of an open file throws when a read fails midway (an
+// input/output error), rather than ending its data there as if the file
+// ended: kNotOpened with the reason. Stream functions that catch it, such as
+// read(), leave the stream bad instead.
+class ReadFailure : public std::runtime_error {
+ public:
+  explicit ReadFailure(Status where)
+      : std::runtime_error(where.ToString()), where_(std::move(where)) {}
+  const Status& Where() const { return where_; }
+
+ private:
+  Status where_;
+};
 
 // A temporary file being written. Its bytes take no other file's place until
 // FileSystem::Rename moves it; destroying it closes it without removing it.

@@ -90,7 +90,8 @@ class Descent {
     int second;  // target brigade of a move, second task of a swap
   };
 
-  // CandidatePenalty, with the per-brigade products computed once.
+  // SearchPenalty under the record's coefficients, with the per-brigade
+  // products computed once.
   double Price(int brigade, std::int64_t load) const;
   double PriceOf(const BrigadeBand& rule, std::int64_t load) const;
   double MoveGain(int from, std::int64_t duration, int to) const;

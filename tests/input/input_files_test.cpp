@@ -502,6 +502,12 @@ const WhereCase kWhereCases[] = {
        f.unreadable.insert(kTaskFileName);
      },
      Code::kNotOpened, 0, 0, "", "нет прав на чтение"},
+    {"ReadFailsMidway", "",
+     [](MemoryFileSystem& f) {
+       f.files[kTaskFileName] = "3\n100 200 300\n";
+       f.failing_reads[kTaskFileName] = 6;
+     },
+     Code::kNotOpened, 0, 0, "", "ошибка ввода-вывода"},
     {"Empty", "", nullptr, Code::kEmptyFile, 0, 0, "", "в файле нет данных"},
     {"LeadingLineBreak", "\n3 1 2 3", nullptr, Code::kEmptyFile, 1, 0, "",
      "файл начинается с пустой строки"},

@@ -61,7 +61,7 @@ const PenaltyCase kPenaltyCases[] = {
     {250, 250, 0, 0, 0},
     {250, 251, kExcessCoef, kExcessCoef, kExcessCoef},
     {250, 260, 10 * kExcessCoef, 10 * kExcessCoef, 10 * kExcessCoef},
-    // 0.8 * 253 = 202.4: only BrigadePenalty sees the shortage of load 202.
+    // 0.8 * 253 = 202.4: only ExactPenalty sees the shortage of load 202.
     {253, 202, 0.4 * kShortageCoef, 0, 1},
     {253, 200, 2.4 * kShortageCoef, 2.4 * kShortageCoef, 7},
     {300, 0, 240 * kShortageCoef, 240 * kShortageCoef, 240 * kShortageCoef},

@@ -47,6 +47,36 @@ class MemoryTemporaryFile : public TemporaryFile {
   std::ostream stream_;
 };
 
+// Gives the first `good` bytes, then fails as a disk that cannot be read.
+class FailingReadBuffer : public std::streambuf {
+ public:
+  FailingReadBuffer(const std::string& bytes, std::size_t good, std::string name)
+      : bytes_(bytes.substr(0, good)), name_(std::move(name)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    throw ReadFailure(
+        Status(Status::Code::kNotOpened, name_).WithSystemError(EIO, Status::Access::kRead));
+  }
+
+ private:
+  std::string bytes_;
+  std::string name_;
+};
+
+class FailingReadStream : public std::istream {
+ public:
+  FailingReadStream(const std::string& bytes, std::size_t good, std::string name)
+      : std::istream(nullptr), buffer_(bytes, good, std::move(name)) {
+    rdbuf(&buffer_);
+  }
+
+ private:
+  FailingReadBuffer buffer_;
+};
+
 }  // namespace
 
 Status MemoryFileSystem::OpenForReading(const std::string& name,
@@ -58,6 +88,10 @@ Status MemoryFileSystem::OpenForReading(const std::string& name,
   if (unreadable.count(name) != 0) return refused(EACCES);
   auto it = files.find(name);
   if (it == files.end()) return refused(ENOENT);
+  if (const auto failing = failing_reads.find(name); failing != failing_reads.end()) {
+    *in = std::make_unique<FailingReadStream>(it->second, failing->second, name);
+    return {};
+  }
   *in = std::make_unique<std::istringstream>(it->second, std::ios::binary);
   return {};
 }

@@ -21,7 +21,8 @@ namespace brigades {
 // name is ENOENT; `free_bytes` runs out like the space of a full disk
 // (ENOSPC: the write that meets it fails, and so does every later one);
 // renames onto `failing_renames` fail (EBUSY), and so does every rename once
-// `renames_left` renames have been made.
+// `renames_left` renames have been made; a file in `failing_reads` gives that
+// many bytes, and then its stream throws ReadFailure (EIO).
 class MemoryFileSystem : public FileSystem {
  public:
   Status OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) override;
@@ -34,6 +35,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;
   std::map<std::string, bool> read_only;
   std::set<std::string> unreadable;
+  std::map<std::string, std::size_t> failing_reads;
   std::set<std::string> folders;
   std::optional<std::size_t> free_bytes;
   std::set<std::string> failing_renames;

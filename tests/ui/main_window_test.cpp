@@ -190,10 +190,36 @@ TEST_F(MainWindowTest, ReadWithoutBrigadeFileReportsItReadsTasksAndDisablesSolve
   EXPECT_EQ(answerer_.boxes[0].text, "Ошибка открытия файла!");
   EXPECT_EQ(answerer_.boxes[0].caption, "Информация");
   EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::NoIcon);
+  EXPECT_EQ(answerer_.boxes[0].details, "Файл: «workers.txt»\nПричина: нет такого файла");
   EXPECT_EQ(GridRows(Grid("StringGrid2")),
             (Rows{{"№", "Время"}, {"1", "50"}, {"2", "60"}, {"3", "70"}}));
   EXPECT_EQ(GridRows(Grid("StringGrid1")), Rows(11, std::vector<std::string>(2)));
   EXPECT_FALSE(SolveEnabled());
+}
+
+// The box keeps the text the planner knows; where and why wait behind its
+// details.
+TEST_F(MainWindowTest, BadTaskFileTellsWhereAndWhyInTheBoxDetails) {
+  WriteFile("workers.txt", "3\n100 200 300\n");
+  WriteFile("jobs.txt", "4\n120 45\n8a 60\n");
+  Click("Button3");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, "Файл с исходными данными содержит ошибки!");
+  EXPECT_EQ(answerer_.boxes[0].details,
+            "Файл: «jobs.txt»\nСтрока 3, позиция 2\nЗначение: «a»\n"
+            "Причина: в файле допустимы только цифры, пробелы и переводы строк");
+  EXPECT_FALSE(SolveEnabled());
+}
+
+TEST_F(MainWindowTest, NumberTooLargeIsShownInTheErrorBoxWithWhereAndWhy) {
+  WriteFile("workers.txt", "2\n100 2147483648\n");
+  Click("Button3");
+  ASSERT_EQ(answerer_.boxes.size(), 1u);
+  EXPECT_EQ(answerer_.boxes[0].text, "\"2147483648\" не является допустимым целым числом");
+  EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(answerer_.boxes[0].details,
+            "Файл: «workers.txt»\nСтрока 2, позиция 5\nЗначение: «2147483648»\n"
+            "Причина: число больше 2147483647");
 }
 
 TEST_F(MainWindowTest, GenerateAfterReadTakesTheBrigadeCountTheReadWrote) {
@@ -228,7 +254,8 @@ TEST_F(MainWindowTest, ErrorEndingACommandIsShownInTheErrorBox) {
   EXPECT_EQ(answerer_.boxes[0].text, expected);
   EXPECT_EQ(answerer_.boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(answerer_.boxes[0].buttons, 1);
-  EXPECT_TRUE(SolveEnabled());  // enabled before the command failed
+  EXPECT_EQ(answerer_.boxes[0].details, "");  // no file concerned
+  EXPECT_TRUE(SolveEnabled());                // enabled before the command failed
   EXPECT_TRUE(form_->isVisible());
 }
 

@@ -19,7 +19,7 @@ void ModalAnswerer::Answer() {
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     const QList<QAbstractButton*> buttons = box->buttons();
     boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                     static_cast<int>(buttons.size())});
+                     static_cast<int>(buttons.size()), box->detailedText().toStdString()});
     if (on_box) on_box(boxes.back());
     if (QAbstractButton* button = Choice(*box)) button->click();
   } else if (auto* dialog = qobject_cast<QProgressDialog*>(modal)) {

@@ -18,6 +18,7 @@ struct SeenBox {
   std::string text;
   QMessageBox::Icon icon;
   int buttons;
+  std::string details;  // shown on request; empty when the box has none
 };
 
 struct SeenProgress {
