@@ -411,7 +411,7 @@ void BarChart::PlaceMarks(double plot_width) {
   std::vector<QRectF> pairs;
   for (int i = first; i < first + visible; ++i) pairs.push_back(PairRect(i));
   std::vector<QRectF> taken;
-  const QRectF plot = chart_->plotArea().adjusted(-kMarkLift, 0, kMarkLift, 0);
+  const double plot_left = chart_->plotArea().left() - kMarkLift;
   // The green bar is the right half of the pair of bars around each x.
   const double offset = kBarWidth / 4;
   const auto try_mark = [&](int i) {
@@ -422,8 +422,8 @@ void BarChart::PlaceMarks(double plot_width) {
     box->setPos(std::round(top.x() - rect.width() / 2),
                 std::round(top.y() - kMarkLift - rect.height()));
     const QRectF area = rect.translated(box->pos());
-    // Beyond the plot a mark would stand over the axis's numbers.
-    if (area.left() < plot.left() || area.right() > plot.right()) return;
+    // Left of the plot a mark would stand over the value axis's numbers.
+    if (area.left() < plot_left) return;
     const QRectF spaced = area.adjusted(-kLabelGap / 2, 0, kLabelGap / 2, 0);
     const int reach = static_cast<int>(std::ceil(area.width() / slot)) + 1;
     for (int j = std::max(first, i - reach); j <= std::min(first + visible - 1, i + reach); ++j) {

@@ -115,12 +115,16 @@ void SaveTableAs(StringGridWidget& grid, const QString& file_name, const TableWo
   dialog.setNameFilters(filters);
   dialog.setDefaultSuffix(suffix);
   dialog.selectFile(WithSuffix(file_name, suffix));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog](const QString& filter) {
-                     dialog.setDefaultSuffix(filter == QString::fromUtf8(kWorkbookFilter)
-                                                 ? QStringLiteral("xlsx")
-                                                 : QStringLiteral("csv"));
-                   });
+  // The kind chosen in the dialog changes the suffix of the name it proposes.
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString kind = filter == QString::fromUtf8(kWorkbookFilter) ? QStringLiteral("xlsx")
+                                                                          : QStringLiteral("csv");
+        dialog.setDefaultSuffix(kind);
+        const QStringList chosen = dialog.selectedFiles();
+        if (!chosen.isEmpty())
+          dialog.selectFile(WithSuffix(QFileInfo(chosen.front()).fileName(), kind));
+      });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().front();
   const bool as_workbook = plan != nullptr && QFileInfo(path).suffix().compare(
