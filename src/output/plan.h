@@ -39,6 +39,7 @@ namespace brigades {
 enum class PlanOrigin {
   kSolve,    // the multi-start search of "Найти решение", run to its end
   kImprove,  // the exact search of "Улучшить решение"
+  kFile,     // read from a plan file (the report's format) against the data loaded
 };
 
 struct Judgement {
