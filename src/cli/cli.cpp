@@ -11,6 +11,7 @@
 #include "cli/assess_commands.h"
 #include "cli/console_text.h"
 #include "cli/console_window.h"
+#include "cli/plan_commands.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -74,21 +75,36 @@ constexpr char kHelp[] =
     "      Ctrl+C во время поиска решения прерывает его, как у solve; во время\n"
     "      перебора — останавливает перебор, как предел времени.\n"
     "\n"
-    "  --dir DIR  (у generate, solve и improve) читать и записывать файлы в папке\n"
-    "             DIR вместо текущего каталога.\n"
+    "  brigades-cli improve --from FILE [--time-limit S] [--threads N] [--json]\n"
+    "      То же, но перебор начинается с решения из файла FILE (формат отчёта)\n"
+    "      вместо поиска решения.\n"
+    "\n"
+    "  brigades-cli assess --plan FILE [--json] [--dir DIR]\n"
+    "      Оценивает решение из файла FILE (в формате отчёта «result.txt») для\n"
+    "      данных из «workers.txt» и «jobs.txt»: выводит таблицу, итог и оценку,\n"
+    "      как solve --assess (с --json — как solve --json). Ничего не записывает.\n"
+    "\n"
+    "  brigades-cli compare A B [--dir DIR]\n"
+    "      Сравнивает два решения из файлов A и B (формат отчёта) для тех же\n"
+    "      данных: выводит перемещённые задания (задание, бригада в A, бригада\n"
+    "      в B), затем штраф и дисперсию каждого решения.\n"
+    "\n"
+    "  --dir DIR  (у всех команд) читать и записывать файлы в папке DIR вместо\n"
+    "             текущего каталога; FILE, A и B тоже ищутся в ней.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
     "\n"
     "Коды завершения: 0 — готово (решение найдено и отчёт записан); 1 — исходные\n"
-    "данные отвергнуты, неверные аргументы или папки DIR нет; 2 — задачу решить\n"
-    "невозможно; 3 — иная ошибка (например, отчёт или файлы не записаны);\n"
-    "130 — поиск прерван (Ctrl+C).\n";
+    "данные или файл решения отвергнуты, неверные аргументы или папки DIR нет;\n"
+    "2 — задачу решить невозможно; 3 — иная ошибка (например, отчёт или файлы\n"
+    "не записаны); 130 — поиск прерван (Ctrl+C).\n";
 
 constexpr char kUsage[] =
     "Использование: brigades-cli generate N [--seed S] [--dir DIR] | brigades-cli solve "
     "[--assess] [--json] [--threads N] [--dir DIR] | brigades-cli improve [--time-limit S] "
-    "[--threads N] [--json] [--dir DIR] | brigades-cli --help";
+    "[--threads N] [--json] [--from FILE] [--dir DIR] | brigades-cli assess --plan FILE [--json] "
+    "[--dir DIR] | brigades-cli compare A B [--dir DIR] | brigades-cli --help";
 
 int UsageError(std::ostream& err, const std::string& reason) {
   PrintLine(err, "Неверные аргументы: " + reason + ".");
@@ -430,20 +446,27 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     return Solve(out, err, files, random, options, session, steps);
   }
+  if (args[0] == "assess") return AssessPlanFile(args, out, err, files);
+  if (args[0] == "compare") return ComparePlanFiles(args, out, err, files);
+  std::vector<std::string> improve_args = args;
+  std::string from_reason;
+  const std::optional<std::string> from = TakeFromArg(improve_args, from_reason);
+  if (!from_reason.empty()) return UsageError(err, from_reason);
   ImproveArgs parsed;
-  if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
+  if (const auto reason = ParseImproveArgs(improve_args, parsed)) return UsageError(err, *reason);
   parsed.progress_line = session.err_is_terminal;
   SearchOptions options;
   options.threads = parsed.threads.value_or(0);
   SolveSteps steps;
   // Only the plan "improve" ends with is written to the report.
   steps.report = false;
-  steps.after = ImproveAfterSolve(parsed, out, err, files,
-                                  // Ctrl+C ends the search for a better plan as its time
-                                  // limit does: the best plan so far is kept.
-                                  [&session](const assess::ImproveStatus&) {
-                                    return !Interrupted(session);
-                                  });
+  // Ctrl+C ends the search for a better plan as its time limit does: the
+  // best plan so far is kept.
+  const assess::ImproveProgress stop = [&session](const assess::ImproveStatus&) {
+    return !Interrupted(session);
+  };
+  if (from) return ImproveFromFile(*from, parsed, out, err, files, stop);
+  steps.after = ImproveAfterSolve(parsed, out, err, files, stop);
   return Solve(out, err, files, random, options, session, steps);
 }
 
@@ -464,7 +487,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kHelp;
     return kExitDone;
   }
-  if (args[0] != "generate" && args[0] != "solve" && args[0] != "improve") {
+  if (args[0] != "generate" && args[0] != "solve" && args[0] != "improve" && args[0] != "assess" &&
+      args[0] != "compare") {
     return UsageError(err, "неизвестная команда " + Quoted(args[0]));
   }
   std::vector<std::string> rest = args;
@@ -478,6 +502,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   FolderFileSystem in_folder(files, *folder);
   return RunCommand(rest, out, err, in_folder, random, session);
+}
+
+std::optional<int> ReadData(TProblem& p, FileSystem& files, std::ostream& err) {
+  ConsoleWindow window;
+  return ReadInput(p, window, files, err);
 }
 
 }  // namespace brigades::cli
