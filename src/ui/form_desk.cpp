@@ -173,6 +173,10 @@ void Tfr::dropEvent(QDropEvent* event) {
 }
 
 void Tfr::closeEvent(QCloseEvent* event) {
+  if (!ConfirmClose()) {
+    event->ignore();
+    return;
+  }
   brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kPositionKey), pos());
   QWidget::closeEvent(event);
 }

@@ -247,15 +247,16 @@ TEST_P(GridMenuTest, EveryGridHasItsContextMenu) {
   EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
-const std::vector<std::string> kTableMenu{"Копировать", "Выделить всё", "Сохранить таблицу…"};
+const std::vector<std::string> kPlanMenu{"Копировать", "Выделить всё", "Сохранить таблицу…", "-",
+                                         "Открыть план в окне"};
 const std::vector<std::string> kInputMenu{"Копировать", "Выделить всё", "Сохранить таблицу…", "-",
                                           "Открыть папку с данными…"};
 
 INSTANTIATE_TEST_SUITE_P(Grids, GridMenuTest,
                          ::testing::Values(MenuCase{"StringGrid1", kInputMenu},
                                            MenuCase{"StringGrid2", kInputMenu},
-                                           MenuCase{"StringGrid3", kTableMenu},
-                                           MenuCase{"StringGrid4", kTableMenu}),
+                                           MenuCase{"StringGrid3", kPlanMenu},
+                                           MenuCase{"StringGrid4", kPlanMenu}),
                          PrintedName());
 
 // ---- CSV ----
