@@ -281,6 +281,12 @@ QWidget* PlanWindow::CreatePlanSide() {
   table_->horizontalHeader()->setSortIndicatorShown(true);
   table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   table_->horizontalHeader()->setStretchLastSection(true);
+  // Columns as wide as their headers: sizing them by their contents would
+  // read every row of a large plan.
+  for (int col = 0; col < PlanTableModel::kTasks; ++col) {
+    table_->horizontalHeader()->resizeSection(
+        col, table_->fontMetrics().horizontalAdvance(HeaderText(col)) + 28);
+  }
   table_->setWordWrap(false);
   table_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -291,6 +297,7 @@ QWidget* PlanWindow::CreatePlanSide() {
   figures_ = new QLabel(side);
   figures_->setObjectName(QStringLiteral("PlanFigures"));
   figures_->setWordWrap(true);
+  figures_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   figures_->setTextFormat(Qt::PlainText);
   figures_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -387,6 +394,8 @@ void PlanWindow::CreateActions() {
   add(this, "OpenPlanAction", QStringLiteral("Открыть решение…"), QKeySequence::Open,
       [this] { OpenPlanDialog(); });
   list_->addAction(findChild<QAction*>(QStringLiteral("OpenPlanAction")));
+  add(this, "ClosePlanWindowAction", QStringLiteral("Закрыть"), QKeySequence::Close,
+      [this] { close(); });
   for (const QKeySequence& keys :
        {QKeySequence(QKeySequence::Find), QKeySequence(Qt::CTRL | Qt::Key_G)}) {
     auto* shortcut = new QShortcut(keys, this);
