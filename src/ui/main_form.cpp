@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -103,6 +104,23 @@ void FocusFirstControlOnPageChange(QTabWidget* pages) {
 }
 
 }  // namespace
+
+// Any double click on the watched widget, wherever it falls (a cell, the
+// empty space below the rows).
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(std::function<void()> action, QObject* parent)
+      : QObject(parent), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) action_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 QFont FormFont() {
   QFont font;
@@ -336,7 +354,8 @@ void Tfr::CreatePlanActions() {
     open->setObjectName(QStringLiteral("OpenPlanWindowAction"));
     connect(open, &QAction::triggered, this, [this] { OpenPlanWindow(); });
     grid->addAction(open);
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this] { OpenPlanWindow(); });
+    grid->viewport()->installEventFilter(
+        new brigades::ui::DoubleClickFilter([this] { OpenPlanWindow(); }, grid));
   }
 }
 
