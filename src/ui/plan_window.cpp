@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include "platform/files.h"
 #include "ui/grid_actions.h"
 #include "ui/plan_document.h"
+#include "ui/plan_extensions.h"
 
 namespace brigades::ui {
 namespace {
@@ -349,6 +351,16 @@ QWidget* PlanWindow::CreateListSide() {
   buttons->addWidget(choose);
   buttons->addWidget(compare);
   buttons->addWidget(save);
+  if (!PlanViews().empty()) {
+    auto* views = new QPushButton(QStringLiteral("Виды"), side);
+    views->setObjectName(QStringLiteral("PlanViewsButton"));
+    auto* menu = new QMenu(views);
+    for (const PlanView& view : PlanViews()) {
+      menu->addAction(view.title, this, [this, &view] { view.create(document_, this)->show(); });
+    }
+    views->setMenu(menu);
+    buttons->addWidget(views);
+  }
 
   moved_ = new QPlainTextEdit(side);
   moved_->setObjectName(QStringLiteral("MovedTasks"));
@@ -612,12 +624,16 @@ bool PlanWindow::SaveReport() {
   return false;
 }
 
-bool PlanWindow::SavePlanAs(int index, const QString& path) {
+bool PlanWindow::SavePlanAs(int index, const QString& path, int format) {
   if (index < 0 || index >= document_.Count()) return false;
+  const std::string bytes = PlanExports()[static_cast<std::size_t>(format)].bytes(
+      document_.At(index).plan, document_.Data());
   DiskFileSystem disk;
-  const ReportStatus status = WritePlanFile(document_.At(index).plan, disk, path.toStdString());
-  if (status == ReportStatus::kWritten) return true;
-  Tell(ToQt(PlanFileFailureText(status, QFileInfo(path).fileName().toStdString())));
+  const ReplaceResult result = ReplaceFile(
+      disk, NewFile{path.toStdString(),
+                    [&bytes](std::ostream& out) { return static_cast<bool>(out << bytes); }});
+  if (result.Replaced()) return true;
+  Tell(ReplaceFailureText(result));
   return false;
 }
 
@@ -641,13 +657,19 @@ bool PlanWindow::OpenPlanFile(const QString& path) {
 void PlanWindow::SavePlanAsDialog() {
   const int index = SelectedEntry() >= 0 ? SelectedEntry() : document_.CurrentIndex();
   if (index < 0) return;
+  QStringList filters;
+  for (const PlanExport& format : PlanExports()) filters << format.title;
   QFileDialog dialog(this, QStringLiteral("Сохранить решение как"), QStringLiteral("решение.txt"),
-                     QStringLiteral("Решения (*.txt)"));
+                     filters.join(QStringLiteral(";;")));
   dialog.setObjectName(QStringLiteral("SavePlanDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setDefaultSuffix(PlanExports().front().suffix);
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& f) {
+    dialog.setDefaultSuffix(PlanExports()[static_cast<std::size_t>(filters.indexOf(f))].suffix);
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  SavePlanAs(index, dialog.selectedFiles().front());
+  SavePlanAs(index, dialog.selectedFiles().front(),
+             std::max(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))));
 }
 
 void PlanWindow::OpenPlanDialog() {

@@ -101,8 +101,9 @@ class PlanWindow : public QWidget {
   // «Сохранить отчёт»: the current plan to "result.txt".
   bool SaveReport();
   // «Сохранить решение как…» and «Открыть решение…» for a given file; a
-  // failure is told in a message box and changes nothing.
-  bool SavePlanAs(int index, const QString& path);
+  // failure is told in a message box and changes nothing. `format` counts
+  // in PlanExports(): 0 is the report's format.
+  bool SavePlanAs(int index, const QString& path, int format = 0);
   bool OpenPlanFile(const QString& path);
   // «Сравнить с текущим»: marks the brigades whose tasks differ from plan
   // `index` and lists the tasks that moved.
