@@ -309,7 +309,9 @@ QWidget* PlanWindow::CreatePlanSide() {
   tasks_->setHorizontalHeaderLabels({QStringLiteral("Задание"), QStringLiteral("Длительность")});
   tasks_->verticalHeader()->hide();
   tasks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tasks_->horizontalHeader()->setStretchLastSection(true);
+  tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  tasks_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+  tasks_->setMinimumWidth(220);
   auto* below = new QHBoxLayout();
   below->addWidget(figures_, 3);
   auto* task_box = new QVBoxLayout();
