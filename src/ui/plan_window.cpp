@@ -291,6 +291,9 @@ QWidget* PlanWindow::CreatePlanSide() {
   }
   table_->setWordWrap(false);
   table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A click on a header sorts; it does not select the column as well.
+  disconnect(table_->horizontalHeader(), &QHeaderView::sectionPressed, nullptr, nullptr);
+  disconnect(table_->horizontalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
   connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { SortBy(column); });
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,

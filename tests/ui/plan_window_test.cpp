@@ -106,6 +106,7 @@ TEST_F(PlanWindowTest, SortByPenaltyAndCopyGivesTheRowsInThatOrder) {
   const int x = header->sectionViewportPosition(ui::PlanTableModel::kPenalty) +
                 header->sectionSize(ui::PlanTableModel::kPenalty) / 2;
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  EXPECT_EQ(window->SelectionText(), QString());  // sorting selects nothing
   window->Table().selectAll();
   EXPECT_EQ(FirstCells(window->SelectionText()),
             (std::vector<std::string>{"№ бригады", "1", "2", "3"}));
