@@ -123,7 +123,8 @@ void AssessmentPage::Button4Click() {
     document_.SetDeclined(index, true);
     ShowCurrent({"Улучшенное решение (штраф " + IntToStr(improved.penalty) +
                  ") не принято: все страницы и файл «" + std::string(kReportFileName) +
-                 "» показывают прежнее решение."});
+                 "» показывают прежнее решение. Оно осталось в списке «Решения» окна «План…» "
+                 "(двойной щелчок по таблице)."});
   } catch (const std::exception& error) {
     ShowErrorBox(this, QString::fromUtf8(error.what()));
   }

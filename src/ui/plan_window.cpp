@@ -557,7 +557,7 @@ void PlanWindow::RedrawList() {
 void PlanWindow::RedrawTitle() {
   QString title = QStringLiteral("План");
   if (const Plan* plan = document_.Current()) {
-    title += QStringLiteral(": %1 бригад, %2 заданий")
+    title += QStringLiteral(" — бригад: %1, заданий: %2")
                  .arg(plan->brigades.size())
                  .arg(plan->assign.size());
   }

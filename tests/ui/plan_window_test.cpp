@@ -94,7 +94,7 @@ TEST_F(PlanWindowTest, OpensFromTheResultTablesDoubleClick) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->Table().model()->rowCount(), 3);
-  EXPECT_EQ(window->windowTitle().toStdString(), "План: 3 бригад, 3 заданий");
+  EXPECT_EQ(window->windowTitle().toStdString(), "План — бригад: 3, заданий: 3");
 }
 
 TEST_F(PlanWindowTest, SortByPenaltyAndCopyGivesTheRowsInThatOrder) {
