@@ -113,6 +113,9 @@ LowerBound BoundOfRest(const PinnedRest& rest, std::int64_t excess_coef) {
   bound.value += rest.constant;
   bound.excess += rest.forced_excess;
   bound.pinned = true;
+  // The arguments speak of the rest's working times, which are not the
+  // brigades'; what holds of the pinned plans is their least excess.
+  if (bound.excess > 0) bound.reason = BoundReason::kPackingSearch;
   return bound;
 }
 
