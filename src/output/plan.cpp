@@ -127,8 +127,11 @@ Plan ImprovePlan(const Instance& instance, const Plan& start, const assess::Impr
   plan.stop = result.stop;
   plan.proven_optimal = result.proven_optimal;
   plan.work = result.work;
-  plan.start_penalty = start.penalty;
-  plan.start_dispersion = start.dispersion;
+  // With pins the search starts from the plan with the pinned tasks moved.
+  const Plan moved =
+      pinned ? PlanOf(instance, assess::WithPins(start.assign, options.pins)) : start;
+  plan.start_penalty = moved.penalty;
+  plan.start_dispersion = moved.dispersion;
   plan.changed_brigades = ChangedBrigades(plan.brigades.size(), plan.assign, start.assign);
   if (pinned) plan.pins = options.pins;
   Judgement judgement;

@@ -18,7 +18,8 @@
 //    the command line leaves it empty.
 //  - `origin`, `stop` and `work` say where the plan comes from and how its
 //    search ended; an improved plan also names the plan it started from
-//    (`start_penalty`, `start_dispersion`) and the brigades whose tasks
+//    (`start_penalty`, `start_dispersion`; with pins, that plan with its
+//    pinned tasks moved) and the brigades whose tasks
 //    changed (`changed_brigades`).
 // A plan is a plain value: copy it to hand it to another thread.
 #pragma once
