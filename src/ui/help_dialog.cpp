@@ -79,6 +79,7 @@ jobs.txt. Из этой папки читаются данные, в неё пи
 brigades-cli solve                  # решает, печатает таблицу, пишет result.txt
 brigades-cli solve --assess         # то же и оценка решения
 brigades-cli improve --time-limit 10
+brigades-cli improve --pins pins.txt  # задания из pins.txt («задание - бригада») остаются на местах
 brigades-cli solve --dir ~/plans --json  # файлы папки ~/plans; решение в виде JSON
 brigades-cli --help</pre>
 )");
