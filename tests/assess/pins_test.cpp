@@ -50,7 +50,10 @@ PinnedCase DrawCase(std::uint64_t seed) {
 ImproveOptions OneThread(const std::vector<int>& pins) {
   ImproveOptions options;
   options.time_limit_seconds = 600;
-  options.work_limit = 50000000;  // far beyond what these need, and the same in every run
+  // A round or two: on these sizes the branch and bound ends within it (on
+  // every instance of the batches below), and the limit stops the parts
+  // that cannot prove anything at the same point in every run.
+  options.work_limit = 40000;
   options.threads = 1;
   options.pins = pins;
   return options;
@@ -66,6 +69,7 @@ std::string CheckImproveKeepsThePins(std::uint64_t seed) {
   if (AssessPlan(c.instance, result.assign).penalty != result.penalty) return "penalty" + at;
   if (result.bound.value > lowest) return "bound above the pinned optimum" + at;
   if (result.proven_optimal && result.penalty != lowest) return "false proof" + at;
+  if (!result.proven_optimal) return "not proved within the work" + at;
   if (Judge(result.penalty, result.bound, result.proven_optimal).optimal &&
       result.penalty != lowest) {
     return "false verdict" + at;
@@ -82,7 +86,15 @@ std::string CheckImproveKeepsThePins(std::uint64_t seed) {
   return {};
 }
 
-// 40 batches of 100 instances: 4,000 instances against enumeration.
+// 40 batches of 100 instances: 4,000 instances against enumeration. Under
+// the address sanitizer, whose build runs them many times slower, the first
+// 10 batches.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kBatches = 10;
+#else
+constexpr std::uint64_t kBatches = 40;
+#endif
+
 class PinnedEnumerationTest : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(PinnedEnumerationTest, ImproveKeepsThePinsAndProvesOnlyThePinnedOptimum) {
@@ -93,7 +105,8 @@ TEST_P(PinnedEnumerationTest, ImproveKeepsThePinsAndProvesOnlyThePinnedOptimum) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, PinnedEnumerationTest, ::testing::Range<std::uint64_t>(0, 40),
+INSTANTIATE_TEST_SUITE_P(Batches, PinnedEnumerationTest,
+                         ::testing::Range<std::uint64_t>(0, kBatches),
                          [](const auto& info) { return "Batch" + std::to_string(info.param); });
 
 TEST(PinsTest, ProvesThePinnedOptimumAboveTheOptimumOfAllPlans) {
