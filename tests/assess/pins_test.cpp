@@ -87,10 +87,10 @@ std::string CheckImproveKeepsThePins(std::uint64_t seed) {
 }
 
 // 40 batches of 100 instances: 4,000 instances against enumeration. Under
-// the address sanitizer, whose build runs them many times slower, the first
-// 10 batches.
+// the address sanitizer, whose build runs them about 20 times slower, the
+// first 4 batches.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::uint64_t kBatches = 10;
+constexpr std::uint64_t kBatches = 4;
 #else
 constexpr std::uint64_t kBatches = 40;
 #endif
