@@ -48,7 +48,7 @@ struct ImproveArgs {
   std::optional<int> threads;  // of the solve and the search; all cores when not given
   // Standard error is a terminal: the search shows its progress line there.
   bool progress_line = false;
-  bool json = false;           // the final plan as JSON in place of the tables
+  bool json = false;  // the final plan as JSON in place of the tables
 };
 
 // Reads "improve [--time-limit S] [--threads N] [--json]" (args[0] is
@@ -62,7 +62,8 @@ std::optional<std::string> ParseImproveArgs(const std::vector<std::string>& args
 // (the table marks the changed brigades; then penalty, bound, verdict and
 // what the search did), or with `json` the plan as one line of JSON
 // (WritePlanJson), and writes that plan to the report, the only time
-// "improve" writes it. Its status: kExitDone once the report is written,
+// "improve" writes it. The search keeps the pins of the solve's plan
+// (Plan::pins). Its status: kExitDone once the report is written,
 // else kExitFailed with the reason on `err`. `progress` is told how the
 // search goes and may stop it; the plan found so far is then the result.
 AfterSolve ImproveAfterSolve(const ImproveArgs& args, std::ostream& out, std::ostream& err,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -12,9 +13,11 @@
 #include "cli/console_text.h"
 #include "cli/console_window.h"
 #include "cli/plan_commands.h"
+#include "cli/pins_option.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
+#include "input/pins_file.h"
 #include "model/problem.h"
 #include "model/random.h"
 #include "output/results.h"
@@ -91,6 +94,13 @@ constexpr char kHelp[] =
     "\n"
     "  --dir DIR  (у всех команд) читать и записывать файлы в папке DIR вместо\n"
     "             текущего каталога; FILE, A и B тоже ищутся в ней.\n"
+    "\n"
+    "  --pins FILE  (у improve; у solve — вместе с --assess или --json) задания,\n"
+    "             закреплённые за бригадами: по строке «задание - бригада» на\n"
+    "             задание, как в отчёте. improve ищет только среди решений, где\n"
+    "             они на своих местах, и оценивает их; без --pins improve читает\n"
+    "             «pins.txt» из папки данных, если он есть. Закрепление, которое\n"
+    "             не подходит к данным, — код завершения 1.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
@@ -231,6 +241,9 @@ SolveResult SearchAndPresent(TProblem& p, ConsoleWindow& window, FileSystem& fil
 struct SolveSteps {
   bool report = true;  // the solve writes its report
   AfterSolve after;    // when set, takes over once the solve has shown its results
+  // When set, runs once the input is read, before the search; a status ends
+  // the command there.
+  std::function<std::optional<int>(const TProblem& p)> before;
 };
 
 int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random,
@@ -239,6 +252,9 @@ int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& rando
   TProblem& p = Problem();
   try {
     if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
+    if (steps.before) {
+      if (const std::optional<int> status = steps.before(p)) return *status;
+    }
     // Ctrl+C while the files were read stops the search at its first report.
     const SolveResult solved =
         SearchAndPresent(p, window, files, random, options, session, steps.report, err);
@@ -423,8 +439,36 @@ std::optional<std::string> FolderProblem(FileSystem& files, const std::string& f
   return Quoted(folder) + " не является папкой.";
 }
 
+// ---- pins ----
+
+// Reads the pins of `source` once the input is read, before the search, and
+// hands the solve's plan on to `steps.after` with them.
+void AddPins(SolveSteps& steps, const PinsSource& source, std::ostream& err) {
+  if (source.files == nullptr || !steps.after) return;
+  auto pins = std::make_shared<std::vector<int>>();
+  steps.before = [source, pins, &err](const TProblem& p) {
+    return ReadPinsOf(p, source, *pins, err);
+  };
+  steps.after = [after = steps.after, pins](const TProblem& p, const SolveResult& solved) {
+    SolveResult pinned = solved;
+    pinned.plan->pins = *pins;
+    return after(p, pinned);
+  };
+}
+
+// The pins of a command: the file named by --pins (relative to the current
+// folder, as any file named on the command line), else for "improve"
+// "pins.txt" of the data folder when it is there.
+PinsSource PinsSourceOf(const std::string& command, const std::optional<std::string>& named,
+                        FileSystem& files, FileSystem& data_files) {
+  if (named) return PinsSource{&files, *named, true};
+  if (command == "improve") return PinsSource{&data_files, kPinsFileName, false};
+  return {};
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               FileSystem& files, Random& random, const Session& session) {
+               FileSystem& files, Random& random, const Session& session,
+               const PinsSource& pins = {}) {
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
     SolveArgs parsed;
@@ -443,7 +487,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         PrintResults(solved, out);
         return PrintAssessment(p, *solved.plan, ExitStatusOf(solved.outcome), out, err);
       };
+    } else if (pins.files != nullptr) {
+      return UsageError(err, "у solve --pins действует только вместе с --assess или --json");
     }
+    AddPins(steps, pins, err);
     return Solve(out, err, files, random, options, session, steps);
   }
   if (args[0] == "assess") return AssessPlanFile(args, out, err, files);
@@ -467,6 +514,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   };
   if (from) return ImproveFromFile(*from, parsed, out, err, files, stop);
   steps.after = ImproveAfterSolve(parsed, out, err, files, stop);
+  AddPins(steps, pins, err);
   return Solve(out, err, files, random, options, session, steps);
 }
 
@@ -495,13 +543,20 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::string reason;
   const std::optional<std::string> folder = TakeFolderArg(rest, reason);
   if (!reason.empty()) return UsageError(err, reason);
-  if (!folder) return RunCommand(rest, out, err, files, random, session);
+  std::optional<std::string> pins_file;
+  if (rest[0] != "generate") pins_file = TakePinsArg(rest, reason);
+  if (!reason.empty()) return UsageError(err, reason);
+  if (!folder) {
+    return RunCommand(rest, out, err, files, random, session,
+                      PinsSourceOf(rest[0], pins_file, files, files));
+  }
   if (const std::optional<std::string> problem = FolderProblem(files, *folder)) {
     PrintLine(err, *problem);
     return kExitRejected;
   }
   FolderFileSystem in_folder(files, *folder);
-  return RunCommand(rest, out, err, in_folder, random, session);
+  return RunCommand(rest, out, err, in_folder, random, session,
+                    PinsSourceOf(rest[0], pins_file, files, in_folder));
 }
 
 std::optional<int> ReadData(TProblem& p, FileSystem& files, std::ostream& err) {

@@ -107,6 +107,7 @@ brigades-cli improve --time-limit 10
 brigades-cli assess --plan неделя.txt    # оценка решения из файла, ничего не пишет
 brigades-cli improve --from неделя.txt   # улучшение, начиная с решения из файла
 brigades-cli compare неделя.txt result.txt  # перемещённые задания и оба штрафа
+brigades-cli improve --pins pins.txt  # задания из pins.txt («задание - бригада») остаются на местах
 brigades-cli solve --dir ~/plans --json  # файлы папки ~/plans; решение в виде JSON
 brigades-cli --help</pre>
 )");
