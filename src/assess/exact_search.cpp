@@ -5,6 +5,8 @@
 #include <numeric>
 #include <span>
 
+#include "assess/pins.h"
+
 namespace brigades::assess {
 namespace {
 
@@ -71,22 +73,28 @@ bool Watch::CheckClock() {
   return false;
 }
 
-BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch)
+BranchAndBound::BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch,
+                               const std::vector<std::int64_t>& bands)
     : watch_(watch),
       excess_coef_(excess_coef),
       pool_(instance.task_times),
       sums_(SumsCeiling(instance)) {
   const std::size_t n = instance.brigade_times.size();
+  auto band = [&](int b) {
+    const auto i = static_cast<std::size_t>(b);
+    return bands.empty() ? LowerBandOf(instance.brigade_times[i]) : bands[i];
+  };
   order_.resize(n);
   std::iota(order_.begin(), order_.end(), 0);
+  // Equal working times have equal bands unless `bands` says otherwise.
   std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-    return instance.brigade_times[static_cast<std::size_t>(a)] >
-           instance.brigade_times[static_cast<std::size_t>(b)];
+    const int time_a = instance.brigade_times[static_cast<std::size_t>(a)];
+    const int time_b = instance.brigade_times[static_cast<std::size_t>(b)];
+    return time_a != time_b ? time_a > time_b : band(a) > band(b);
   });
   for (int brigade : order_) {
-    const int time = instance.brigade_times[static_cast<std::size_t>(brigade)];
-    times_.push_back(time);
-    bands_.push_back(LowerBandOf(time));
+    times_.push_back(instance.brigade_times[static_cast<std::size_t>(brigade)]);
+    bands_.push_back(band(brigade));
   }
   suffix_.assign(n, std::vector<std::int64_t>(pool_.values.size() + 1, 0));
   loads_.assign(n, 0);
@@ -112,7 +120,8 @@ void BranchAndBound::Fill(std::size_t level, std::int64_t penalty) {
   const std::int64_t budget = best_ - 1 - penalty;
   if (budget < 0 || Done()) return;
   const std::int64_t time = times_[level];
-  const bool follows_equal = level > 0 && times_[level - 1] == time;
+  const bool follows_equal =
+      level > 0 && times_[level - 1] == time && bands_[level - 1] == bands_[level];
   const std::int64_t symmetry_cap = follows_equal ? loads_[level - 1] : pool_.remaining_total;
   if (level + 1 == times_.size()) {
     if (pool_.remaining_total > symmetry_cap) return;
@@ -209,7 +218,7 @@ std::uint64_t NextRandom(std::uint64_t& state) {
 
 NeighbourhoodSearch::NeighbourhoodSearch(const Instance& instance, std::vector<int> assign,
                                          Watch& watch, std::uint64_t seed, int largest,
-                                         std::int64_t repair_budget)
+                                         std::int64_t repair_budget, std::vector<int> pins)
     : instance_(instance),
       assign_(std::move(assign)),
       watch_(watch),
@@ -218,7 +227,8 @@ NeighbourhoodSearch::NeighbourhoodSearch(const Instance& instance, std::vector<i
       penalty_(PenaltyOfLoads(instance.brigade_times, loads_, excess_coef_)),
       random_(seed),
       largest_(largest),
-      repair_budget_(repair_budget) {}
+      repair_budget_(repair_budget),
+      pins_(std::move(pins)) {}
 
 void NeighbourhoodSearch::Run(std::int64_t floor, int patience) {
   const auto brigades = static_cast<int>(loads_.size());
@@ -274,28 +284,43 @@ std::vector<int> NeighbourhoodSearch::DrawBrigades(int size) {
   return chosen;
 }
 
-// The tasks of `brigades` shared out anew among them; true when their
-// penalty went down.
+// The free tasks of `brigades` shared out anew among them; true when their
+// penalty went down. Pinned tasks stay: their brigades take part as the
+// rest of a pinned problem does (see pins.h).
 bool NeighbourhoodSearch::Repair(const std::vector<int>& brigades) {
   Instance part;
   std::vector<int> index_in_part(loads_.size(), -1);
+  std::vector<std::int64_t> pinned;  // per brigade of the part
   std::int64_t penalty = 0;
   for (int b : brigades) {
     const auto i = static_cast<std::size_t>(b);
     index_in_part[i] = static_cast<int>(part.brigade_times.size());
     part.brigade_times.push_back(instance_.brigade_times[i]);
+    pinned.push_back(loads_[i]);
     penalty += StoredPenalty(instance_.brigade_times[i], loads_[i], excess_coef_);
   }
   std::vector<int> tasks;
   for (std::size_t t = 0; t < assign_.size(); ++t) {
-    if (index_in_part[static_cast<std::size_t>(assign_[t])] >= 0) {
+    const int in_part = index_in_part[static_cast<std::size_t>(assign_[t])];
+    if (in_part >= 0 && (pins_.empty() || pins_[t] == kFree)) {
       tasks.push_back(static_cast<int>(t));
       part.task_times.push_back(instance_.task_times[t]);
+      pinned[static_cast<std::size_t>(in_part)] -= instance_.task_times[t];
     }
   }
   if (tasks.empty()) return false;
-  BranchAndBound search(part, excess_coef_, watch_);
-  search.Run(penalty, 0, repair_budget_);
+  std::vector<std::int64_t> bands;
+  std::int64_t constant = 0;
+  if (!pins_.empty()) {
+    for (std::size_t j = 0; j < pinned.size(); ++j) {
+      const std::int64_t time = part.brigade_times[j];
+      bands.push_back(std::max<std::int64_t>(0, LowerBandOf(time) - pinned[j]));
+      part.brigade_times[j] = static_cast<int>(std::max<std::int64_t>(0, time - pinned[j]));
+      constant += excess_coef_ * std::max<std::int64_t>(0, pinned[j] - time);
+    }
+  }
+  BranchAndBound search(part, excess_coef_, watch_, bands);
+  search.Run(penalty - constant, 0, repair_budget_);
   if (!search.found()) return false;
   for (std::size_t j = 0; j < tasks.size(); ++j) {
     const auto task = static_cast<std::size_t>(tasks[j]);
@@ -305,7 +330,7 @@ bool NeighbourhoodSearch::Repair(const std::vector<int>& brigades) {
     loads_[static_cast<std::size_t>(to)] += instance_.task_times[task];
     assign_[task] = to;
   }
-  penalty_ -= penalty - search.best_penalty();
+  penalty_ -= penalty - constant - search.best_penalty();
   return true;
 }
 
@@ -329,9 +354,11 @@ struct Step {
 
 class DispersionDescent {
  public:
-  DispersionDescent(const Instance& instance, std::vector<int>& assign)
+  DispersionDescent(const Instance& instance, std::vector<int>& assign,
+                    const std::vector<int>& pins)
       : instance_(instance),
         assign_(assign),
+        pins_(pins),
         excess_coef_(ExcessCoefOf(instance)),
         loads_(LoadsOf(instance, assign)),
         dispersion_(DispersionOfLoads(instance.brigade_times, loads_)) {
@@ -350,8 +377,11 @@ class DispersionDescent {
     const auto brigades = static_cast<int>(loads_.size());
     for (int t = 0; t < tasks; ++t) {
       if (watch.Tick()) return false;
+      if (!Free(t)) continue;
       for (int b = 0; b < brigades; ++b) Consider(t, -1, b, best);
-      for (int u = t + 1; u < tasks; ++u) Consider(t, u, Brigade(u), best);
+      for (int u = t + 1; u < tasks; ++u) {
+        if (Free(u)) Consider(t, u, Brigade(u), best);
+      }
     }
     if (best.task < 0) return false;
     const int from = Brigade(best.task);
@@ -368,6 +398,9 @@ class DispersionDescent {
     return static_cast<double>(load) / instance_.brigade_times[b];
   }
   int Brigade(int task) const { return assign_[static_cast<std::size_t>(task)]; }
+  bool Free(int task) const {
+    return pins_.empty() || pins_[static_cast<std::size_t>(task)] == kFree;
+  }
   std::int64_t Duration(int task) const {
     return instance_.task_times[static_cast<std::size_t>(task)];
   }
@@ -422,6 +455,7 @@ class DispersionDescent {
 
   const Instance& instance_;
   std::vector<int>& assign_;
+  const std::vector<int>& pins_;
   std::int64_t excess_coef_;
   std::vector<std::int64_t> loads_;
   double dispersion_;
@@ -430,8 +464,9 @@ class DispersionDescent {
 
 }  // namespace
 
-void LowerDispersion(const Instance& instance, std::vector<int>& assign, Watch& watch) {
-  DispersionDescent descent(instance, assign);
+void LowerDispersion(const Instance& instance, std::vector<int>& assign, Watch& watch,
+                     const std::vector<int>& pins) {
+  DispersionDescent descent(instance, assign, pins);
   while (descent.Descend(watch)) {
   }
 }

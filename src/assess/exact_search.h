@@ -91,16 +91,21 @@ std::uint64_t NextRandom(std::uint64_t& state);
 // - a brigade may add at most the incumbent minus one minus the penalty so
 //   far, so its shortage and excess are capped while its subset is built;
 // - the brigades not yet filled cost at least BoundForRest of the tasks left;
-// - brigades of equal working time take non-increasing loads: any plan can
-//   be renumbered among them that way without changing its penalty;
+// - brigades of equal working time and lower band take non-increasing
+//   loads: any plan can be renumbered among them that way without changing
+//   its penalty;
 // - tasks of equal duration are interchangeable: a subset is chosen as a
 //   count per duration.
 class BranchAndBound {
  public:
   // `excess_coef` prices a unit of excess; a part of a larger instance
-  // passes the coefficient of the whole. REQUIRES: CheckInstance(instance)
-  // is empty but for the size of the totals, and excess_coef > sum of lower bands.
-  BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch);
+  // passes the coefficient of the whole. `bands` are the lower bands of the
+  // brigades, when not LowerBandOf their working times: the rest of a
+  // pinned problem (see pins.h), whose working times may be 0.
+  // REQUIRES: CheckInstance(instance) is empty but for the size of the
+  // totals and those working times, and excess_coef > sum of lower bands.
+  BranchAndBound(const Instance& instance, std::int64_t excess_coef, Watch& watch,
+                 const std::vector<std::int64_t>& bands = {});
 
   // Looks for plans of penalty below `incumbent`, stopping at the first of
   // penalty `floor` or less (a known lower bound), or after `work_budget`
@@ -128,13 +133,13 @@ class BranchAndBound {
 
   Watch& watch_;
   std::int64_t excess_coef_;
-  std::vector<int> order_;            // level -> brigade, longest working time first
-  std::vector<std::int64_t> times_;   // by level
-  std::vector<std::int64_t> bands_;   // by level
-  std::vector<std::vector<std::int64_t>> suffix_;   // per level: time left from a duration on
-  std::vector<std::int64_t> loads_;                 // by level
+  std::vector<int> order_;                         // level -> brigade, longest working time first
+  std::vector<std::int64_t> times_;                // by level
+  std::vector<std::int64_t> bands_;                // by level
+  std::vector<std::vector<std::int64_t>> suffix_;  // per level: time left from a duration on
+  std::vector<std::int64_t> loads_;                // by level
   DurationPool pool_;
-  std::vector<std::size_t> level_start_;            // first pick of each level
+  std::vector<std::size_t> level_start_;  // first pick of each level
   SubsetSums sums_;
   std::int64_t best_ = 0;
   std::int64_t floor_ = 0;
@@ -155,9 +160,11 @@ class NeighbourhoodSearch {
  public:
   // `seed` seeds the generator; neighbourhoods grow up to `largest`
   // brigades; one repair takes at most `repair_budget` steps.
+  // `pins` (see pins.h; empty: none) are kept: only free tasks move.
+  // REQUIRES: `assign` keeps the pins.
   NeighbourhoodSearch(const Instance& instance, std::vector<int> assign, Watch& watch,
                       std::uint64_t seed = 0x5eed, int largest = 10,
-                      std::int64_t repair_budget = 20000);
+                      std::int64_t repair_budget = 20000, std::vector<int> pins = {});
 
   // Runs until the penalty reaches `floor`, the watch stops, or `patience`
   // tries in a row at the largest neighbourhood have found nothing.
@@ -178,12 +185,15 @@ class NeighbourhoodSearch {
   std::uint64_t random_;
   int largest_;
   std::int64_t repair_budget_;
+  std::vector<int> pins_;
   int next_bad_ = 0;
 };
 
 // Lowers the dispersion of `assign` step by step without raising its
 // penalty: each step is the single move or swap of tasks that lowers the
-// dispersion most, until none does or the watch stops it.
-void LowerDispersion(const Instance& instance, std::vector<int>& assign, Watch& watch);
+// dispersion most, until none does or the watch stops it. Tasks that `pins`
+// pin (see pins.h; empty: none) stay where they are.
+void LowerDispersion(const Instance& instance, std::vector<int>& assign, Watch& watch,
+                     const std::vector<int>& pins = {});
 
 }  // namespace brigades::assess

@@ -13,6 +13,7 @@
 #include "assess/excess_relaxation.h"
 #include "assess/late_acceptance.h"
 #include "assess/packing_search.h"
+#include "assess/pins.h"
 #include "assess/slack_cover.h"
 
 namespace brigades::assess {
@@ -71,13 +72,20 @@ struct State {
   // The penalty of the last plan of the least excess whose least shortage
   // the bound has counted (-1: none yet).
   std::int64_t shortage_counted_at = -1;
+  // The pins (empty: none), the rest of the pinned problem, and the tasks
+  // free to move: every task when nothing is pinned.
+  std::vector<int> pins;
+  PinnedRest rest;
+  std::vector<std::size_t> free_tasks;
+  bool Pinned() const { return !pins.empty(); }
 };
 
 // A best plan of the least excess (none, or as much as the bound counts)
 // above the bound: the bound may rise to the least shortage of all plans of
 // that excess. Once per such plan, as it takes a linear program of its own.
+// Not with pins: the relaxation counts the shortage of every plan.
 void CountShortage(const Instance& instance, State& state) {
-  if (state.excess > state.bound.excess || state.penalty <= state.bound.value ||
+  if (state.Pinned() || state.excess > state.bound.excess || state.penalty <= state.bound.value ||
       state.shortage_counted_at == state.penalty) {
     return;
   }
@@ -87,8 +95,29 @@ void CountShortage(const Instance& instance, State& state) {
 
 using Part = std::function<PartResult(Watch& watch)>;
 
+// With pins, the least excess of the rest, which every pinned plan pays
+// beyond the forced excess of the pinned tasks.
+PartResult SearchLeastExcessOfRest(const Instance& instance, const State& state, Watch& watch,
+                                   std::int64_t budget) {
+  PartResult part;
+  const PinnedRest& rest = state.rest;
+  const LeastExcessResult least =
+      LeastExcess(rest.rest, std::max<std::int64_t>(0, state.bound.excess - rest.forced_excess),
+                  budget, [&watch] { return watch.CheckClock(); });
+  part.least_excess = least.least_excess + rest.forced_excess;
+  part.excess_exact = least.exact;
+  part.excess_cut = least.cut_short;
+  part.work = least.work;
+  if (least.exact) {
+    part.plan = PlanOfRest(rest, state.pins, least.plan);
+    part.penalty = AssessPlan(instance, part.plan).penalty;
+  }
+  return part;
+}
+
 PartResult SearchLeastExcess(const Instance& instance, const State& state, Watch& watch,
                              std::int64_t budget) {
+  if (state.Pinned()) return SearchLeastExcessOfRest(instance, state, watch, budget);
   PartResult part;
   const LeastExcessResult least =
       LeastExcess(instance, state.bound.excess, budget, [&watch] { return watch.CheckClock(); });
@@ -103,8 +132,25 @@ PartResult SearchLeastExcess(const Instance& instance, const State& state, Watch
   return part;
 }
 
+// With pins, over the rest: its penalty is the plan's less the constant.
+PartResult ProveRestByBranchAndBound(const Instance& instance, const State& state, Watch& watch,
+                                     std::int64_t budget) {
+  PartResult part;
+  const PinnedRest& rest = state.rest;
+  BranchAndBound search(rest.rest, ExcessCoefOf(instance), watch, rest.bands);
+  part.complete =
+      search.Run(state.penalty - rest.constant, state.bound.value - rest.constant, budget);
+  if (search.found()) {
+    part.plan = PlanOfRest(rest, state.pins, search.best_assign());
+    part.penalty = search.best_penalty() + rest.constant;
+  }
+  part.work = watch.work();
+  return part;
+}
+
 PartResult ProveByBranchAndBound(const Instance& instance, const State& state, Watch& watch,
                                  std::int64_t budget) {
+  if (state.Pinned()) return ProveRestByBranchAndBound(instance, state, watch, budget);
   PartResult part;
   BranchAndBound search(instance, ExcessCoefOf(instance), watch);
   part.complete = search.Run(state.penalty, state.bound.value, budget);
@@ -164,12 +210,15 @@ PartResult CoverBySlack(const Instance& instance, const State& state, Watch& wat
   return part;
 }
 
-// Swaps `kicks` pairs of tasks drawn at random: a shake that takes a
+// Swaps `kicks` pairs of free tasks drawn at random: a shake that takes a
 // search out of the plans its repairs can no longer improve.
-void Shake(std::vector<int>& plan, int kicks, std::uint64_t& random) {
+void Shake(std::vector<int>& plan, int kicks, std::uint64_t& random,
+           const std::vector<std::size_t>& free_tasks) {
   for (int k = 0; k < kicks; ++k) {
-    const auto a = static_cast<std::size_t>(NextRandom(random) % plan.size());
-    const auto b = static_cast<std::size_t>(NextRandom(random) % plan.size());
+    const std::size_t a =
+        free_tasks[static_cast<std::size_t>(NextRandom(random) % free_tasks.size())];
+    const std::size_t b =
+        free_tasks[static_cast<std::size_t>(NextRandom(random) % free_tasks.size())];
     std::swap(plan[a], plan[b]);
   }
 }
@@ -200,7 +249,9 @@ PartResult Repair(const Instance& instance, const State& state, Watch& watch, Re
   }
   while (chain.best_penalty > state.bound.value && !watch.Tick()) {
     std::vector<int> start = chain.base;
-    if (chain.shake) Shake(start, kFewestKicks + chain.restart % kKickSizes, chain.random);
+    if (chain.shake) {
+      Shake(start, kFewestKicks + chain.restart % kKickSizes, chain.random, state.free_tasks);
+    }
     chain.shake = true;
     // Mostly small neighbourhoods with short repairs, many restarts; every
     // kWideEvery-th restart the round's large neighbourhoods and long repairs.
@@ -209,7 +260,7 @@ PartResult Repair(const Instance& instance, const State& state, Watch& watch, Re
         instance, std::move(start), watch,
         chain.seed + 7919 * static_cast<std::uint64_t>(chain.restart),
         wide ? largest : kFirstLargest + kGrowthPerRestart * (chain.restart % kNeighbourhoodSizes),
-        wide ? repair_budget : kSmallestRepairBudget);
+        wide ? repair_budget : kSmallestRepairBudget, state.pins);
     ++chain.restart;
     repair.Run(state.bound.value, kRepairPatience);
     if (repair.penalty() <= chain.best_penalty) {
@@ -296,9 +347,12 @@ std::vector<Part> PartsOfRound(const Instance& instance, const State& state, int
     parts.emplace_back([&instance, &state, budget](Watch& watch) {
       return SearchLeastExcess(instance, state, watch, budget);
     });
-    parts.emplace_back([&instance, &state, &slack](Watch& watch) {
-      return CoverBySlack(instance, state, watch, slack);
-    });
+    // The sets of small slack come from the prices of every plan's excess.
+    if (!state.Pinned()) {
+      parts.emplace_back([&instance, &state, &slack](Watch& watch) {
+        return CoverBySlack(instance, state, watch, slack);
+      });
+    }
   }
   parts.emplace_back([&instance, &state, budget](Watch& watch) {
     return ProveByBranchAndBound(instance, state, watch, budget);
@@ -339,7 +393,7 @@ void Merge(const Instance& instance, State& state, const std::vector<PartResult>
 // Lowers the penalty of the state's plan round by round until it is proven
 // optimal or the watch stops.
 void LowerPenalty(const Instance& instance, State& state, int threads, Watch& watch) {
-  LateAcceptanceWalk walk(instance, state.plan, kWalkSeed);
+  LateAcceptanceWalk walk(instance, state.plan, kWalkSeed, state.pins);
   std::vector<RepairChain> chains;
   SlackPrices slack;
   for (int round = 0; !state.proven && !watch.stopped(); ++round) {
@@ -370,15 +424,27 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   if (std::string problem = CheckPlan(instance, start); !problem.empty()) {
     throw std::invalid_argument(problem);
   }
+  if (std::string problem = CheckPins(instance, options.pins); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
   State state;
-  state.plan = start;
-  state.penalty = AssessPlan(instance, start).penalty;
-  state.excess = TotalExcess(instance, start);
-  state.bound = ComputeLowerBound(instance);
+  if (HasPins(options.pins)) {
+    state.pins = options.pins;
+    state.rest = RestOfPins(instance, state.pins);
+    for (int t : state.rest.free_tasks) state.free_tasks.push_back(static_cast<std::size_t>(t));
+  } else {
+    for (std::size_t t = 0; t < start.size(); ++t) state.free_tasks.push_back(t);
+  }
+  state.plan = state.Pinned() ? WithPins(start, state.pins) : start;
+  state.penalty = AssessPlan(instance, state.plan).penalty;
+  state.excess = TotalExcess(instance, state.plan);
+  state.bound =
+      state.Pinned() ? ComputePinnedLowerBound(instance, state.pins) : ComputeLowerBound(instance);
   state.least_excess_known = state.excess <= state.bound.excess;
   if (state.least_excess_known) state.bound.cut_short = false;
   CountShortage(instance, state);
-  state.proven = state.penalty <= state.bound.value;
+  // With every task pinned there is one plan.
+  state.proven = state.penalty <= state.bound.value || state.free_tasks.empty();
 
   Watch watch(options, progress);
   watch.SetFigures(state.penalty, state.bound.value);
@@ -386,7 +452,7 @@ ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
   if (!watch.CheckClock()) {
     LowerPenalty(instance, state, ThreadsOf(options), watch);
     // Only at the penalty found, and not proven minimal.
-    LowerDispersion(instance, state.plan, watch);
+    LowerDispersion(instance, state.plan, watch, state.pins);
   }
   result.assign = state.plan;
   result.bound = state.bound;

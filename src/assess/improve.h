@@ -35,6 +35,9 @@ struct ImproveOptions {
   std::int64_t work_limit = 0;
   // Threads the search runs its parts on; 0 for one per core.
   int threads = 0;
+  // The brigade each task must stay on, or kFree (assess/pins.h); empty:
+  // no pins. The search then looks among the plans that keep them only.
+  std::vector<int> pins;
 };
 
 enum class StopReason {
@@ -49,7 +52,9 @@ struct ImproveResult {
   std::int64_t penalty = 0;
   double dispersion = 0;
   // ComputeLowerBound of the instance, raised by what the search proved on
-  // the least excess of all plans and on the shortage at that excess.
+  // the least excess of all plans and on the shortage at that excess. With
+  // pins ComputePinnedLowerBound, raised by the least excess of the plans
+  // that keep them: `bound.pinned`, and every figure is of those plans.
   LowerBound bound;
   bool proven_optimal = false;
   StopReason stop = StopReason::kProved;
@@ -64,11 +69,16 @@ struct ImproveResult {
 // the round and ever larger neighbourhoods. The parts of a round do not see
 // each other; the round's results are merged in a fixed order.
 //
-// Deterministic: the same instance, start, work limit and thread count give
-// the same plan. The result is never worse than the start: its penalty is lower, or equal with
-// a dispersion no higher.
-// Throws std::invalid_argument with the message of CheckInstance or
-// CheckPlan when the instance or the start is not valid.
+// With pins the search starts from `start` with every pinned task moved to
+// its brigade; every part keeps them: the branch and bound, the repairs and
+// the search for the least excess work on the rest of the pinned problem
+// (pins.h), the walk and the descent move free tasks only.
+//
+// Deterministic: the same instance, start, pins, work limit and thread count
+// give the same plan. The result is never worse than the start (with the
+// pins moved): its penalty is lower, or equal with a dispersion no higher.
+// Throws std::invalid_argument with the message of CheckInstance, CheckPlan
+// or CheckPins when the instance, the start or the pins are not valid.
 ImproveResult Improve(const Instance& instance, const std::vector<int>& start,
                       const ImproveOptions& options, const ImproveProgress& progress = {});
 

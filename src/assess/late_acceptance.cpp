@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "assess/pins.h"
+
 namespace brigades::assess {
 namespace {
 
@@ -24,7 +26,7 @@ constexpr int kMostKicks = 12;
 }  // namespace
 
 LateAcceptanceWalk::LateAcceptanceWalk(const Instance& instance, std::vector<int> start,
-                                       std::uint64_t seed)
+                                       std::uint64_t seed, const std::vector<int>& pins)
     : instance_(instance),
       excess_coef_(ExcessCoefOf(instance)),
       assign_(std::move(start)),
@@ -35,7 +37,11 @@ LateAcceptanceWalk::LateAcceptanceWalk(const Instance& instance, std::vector<int
       history_(kHistory, penalty_),
       random_(seed),
       patience_(
-          std::max(kLeastPatience, kPatiencePerTask * static_cast<std::int64_t>(assign_.size()))) {}
+          std::max(kLeastPatience, kPatiencePerTask * static_cast<std::int64_t>(assign_.size()))) {
+  for (std::size_t t = 0; t < assign_.size(); ++t) {
+    if (pins.empty() || pins[t] == kFree) free_.push_back(t);
+  }
+}
 
 std::int64_t LateAcceptanceWalk::PenaltyAt(std::size_t brigade, std::int64_t load) const {
   return StoredPenalty(instance_.brigade_times[brigade], load, excess_coef_);
@@ -44,6 +50,7 @@ std::int64_t LateAcceptanceWalk::PenaltyAt(std::size_t brigade, std::int64_t loa
 std::uint64_t LateAcceptanceWalk::Next() { return NextRandom(random_); }
 
 void LateAcceptanceWalk::Run(Watch& watch, std::int64_t work, std::int64_t floor) {
+  if (free_.empty()) return;
   for (std::int64_t i = 0; i < work * kStepsPerWork && best_penalty_ > floor; ++i) {
     if (i % kStepsPerWork == 0 && watch.Tick()) return;
     const std::size_t slot =
@@ -67,7 +74,7 @@ void LateAcceptanceWalk::Step(std::size_t slot) {
   const std::size_t tasks = assign_.size();
   const std::size_t brigades = loads_.size();
   const std::uint64_t draw = Next();
-  const auto task = static_cast<std::size_t>((draw >> 1) % tasks);
+  const std::size_t task = DrawTask(draw >> 1);
   const auto from = static_cast<std::size_t>(assign_[task]);
   const std::int64_t duration = instance_.task_times[task];
   std::size_t to = 0;
@@ -77,7 +84,7 @@ void LateAcceptanceWalk::Step(std::size_t slot) {
     to = static_cast<std::size_t>(Next() % brigades);
     if (to == from) return;
   } else {
-    other = static_cast<std::size_t>(Next() % tasks);
+    other = DrawTask(Next());
     to = static_cast<std::size_t>(assign_[other]);
     delta -= instance_.task_times[other];
     if (to == from || delta == 0) return;
@@ -103,10 +110,9 @@ void LateAcceptanceWalk::Restart() {
   assign_ = best_assign_;
   loads_ = LoadsOf(instance_, assign_);
   const int kicks = kFewestKicks + restarts_++ % (kMostKicks - kFewestKicks + 1);
-  const std::size_t tasks = assign_.size();
   for (int k = 0; k < kicks && loads_.size() > 1; ++k) {
-    const auto task = static_cast<std::size_t>(Next() % tasks);
-    const auto other = static_cast<std::size_t>(Next() % tasks);
+    const std::size_t task = DrawTask(Next());
+    const std::size_t other = DrawTask(Next());
     const auto from = static_cast<std::size_t>(assign_[task]);
     const auto to = static_cast<std::size_t>(assign_[other]);
     if (from == to) continue;

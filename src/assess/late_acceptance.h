@@ -18,9 +18,11 @@ namespace brigades::assess {
 
 class LateAcceptanceWalk {
  public:
+  // Only the tasks that `pins` leave free (see pins.h; empty: all) move.
   // REQUIRES: CheckInstance(instance) and CheckPlan(instance, start) are
-  // empty; `instance` outlives the walk.
-  LateAcceptanceWalk(const Instance& instance, std::vector<int> start, std::uint64_t seed);
+  // empty; `start` keeps the pins; `instance` outlives the walk.
+  LateAcceptanceWalk(const Instance& instance, std::vector<int> start, std::uint64_t seed,
+                     const std::vector<int>& pins = {});
 
   // Walks on for `work` steps of the watch (a few steps of the walk each),
   // until the watch stops it or the best penalty reaches `floor`. The same
@@ -28,6 +30,7 @@ class LateAcceptanceWalk {
   void Run(Watch& watch, std::int64_t work, std::int64_t floor);
 
   // Goes on from `plan` instead when its penalty is below the best so far.
+  // REQUIRES: `plan` keeps the pins.
   void Offer(const std::vector<int>& plan, std::int64_t penalty);
 
   const std::vector<int>& best() const { return best_assign_; }
@@ -36,6 +39,9 @@ class LateAcceptanceWalk {
  private:
   std::int64_t PenaltyAt(std::size_t brigade, std::int64_t load) const;
   std::uint64_t Next();
+  std::size_t DrawTask(std::uint64_t draw) const {
+    return free_[static_cast<std::size_t>(draw % free_.size())];
+  }
   void Step(std::size_t slot);
   void Shift(std::size_t task, std::size_t to);
   void Restart();
@@ -43,6 +49,7 @@ class LateAcceptanceWalk {
 
   const Instance& instance_;
   std::int64_t excess_coef_;
+  std::vector<std::size_t> free_;  // the tasks that may move
   std::vector<int> assign_;
   std::vector<std::int64_t> loads_;
   std::int64_t penalty_ = 0;

@@ -340,6 +340,7 @@ Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven) {
   Verdict verdict;
   verdict.optimal = proven || penalty <= bound.value;
   verdict.gap = verdict.optimal ? 0 : penalty - bound.value;
+  verdict.pinned = bound.pinned;
   return verdict;
 }
 

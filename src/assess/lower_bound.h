@@ -38,6 +38,9 @@ struct LowerBound {
   // The search for a packing ran out of its work before it could count more
   // excess than it did: a larger budget may raise the bound.
   bool cut_short = false;
+  // The bound holds for the plans that keep some tasks pinned (assess/pins.h),
+  // not for every plan.
+  bool pinned = false;
 };
 
 // Steps the search for a packing may take in ComputeLowerBound by default:
@@ -72,10 +75,12 @@ LowerBound BoundWithPlan(const Instance& instance, const LowerBound& bound,
 struct Verdict {
   bool optimal = false;  // no plan has a lower penalty
   std::int64_t gap = 0;  // penalty - bound; 0 when optimal
+  bool pinned = false;   // among the plans that keep the pins, as the bound
 };
 
 // Optimal when the penalty reaches the bound, or when an exhaustive search
-// has proved it (`proven`); otherwise the gap to the bound.
+// has proved it (`proven`); otherwise the gap to the bound. Pinned when the
+// bound is.
 Verdict Judge(std::int64_t penalty, const LowerBound& bound, bool proven = false);
 
 // The sums of subsets of a multiset of durations, up to a ceiling.

@@ -49,6 +49,7 @@ int Improve(const ImproveArgs& args, const TProblem& p, const Plan& start, std::
   assess::ImproveOptions options;
   options.time_limit_seconds = args.time_limit_seconds;
   options.threads = args.threads.value_or(0);
+  options.pins = start.pins;
   std::optional<ProgressLine> line;
   if (args.progress_line) line.emplace(err);
   const assess::ImproveProgress shown = [&line, &progress](const assess::ImproveStatus& status) {

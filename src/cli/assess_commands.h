@@ -73,7 +73,8 @@ std::optional<std::string> ParseImproveArgs(const std::vector<std::string>& args
 // (the table marks the changed brigades; then penalty, bound, verdict and
 // what the search did), or with `json` the plan as one line of JSON
 // (WritePlanJson), and writes that plan to the report, the only time
-// "improve" writes it. Its status: kExitDone once the report is written,
+// "improve" writes it. The search keeps the pins of the solve's plan
+// (Plan::pins). Its status: kExitDone once the report is written,
 // else kExitFailed with the reason on `err`. `progress` is told how the
 // search goes and may stop it; the plan found so far is then the result.
 AfterSolve ImproveAfterSolve(const ImproveArgs& args, std::ostream& out, std::ostream& err,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -12,9 +13,12 @@
 #include "cli/console_text.h"
 #include "cli/console_window.h"
 #include "cli/plan_workbook.h"
+#include "cli/plan_commands.h"
+#include "cli/pins_option.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
+#include "input/pins_file.h"
 #include "model/problem.h"
 #include "model/random.h"
 #include "output/results.h"
@@ -78,24 +82,47 @@ constexpr char kHelpAfterThreads[] =
     "      Ctrl+C во время поиска решения прерывает его, как у solve; во время\n"
     "      перебора — останавливает перебор, как предел времени.\n"
     "\n"
-    "  --dir DIR  (у generate, solve и improve) читать и записывать файлы в папке\n"
-    "             DIR вместо текущего каталога.\n"
+    "  brigades-cli improve --from FILE [--time-limit S] [--threads N] [--json]\n"
+    "      То же, но перебор начинается с решения из файла FILE (формат отчёта)\n"
+    "      вместо поиска решения.\n"
+    "\n"
+    "  brigades-cli assess --plan FILE [--json] [--dir DIR]\n"
+    "      Оценивает решение из файла FILE (в формате отчёта «result.txt») для\n"
+    "      данных из «workers.txt» и «jobs.txt»: выводит таблицу, итог и оценку,\n"
+    "      как solve --assess (с --json — как solve --json). Ничего не записывает.\n"
+    "\n"
+    "  brigades-cli compare A B [--dir DIR]\n"
+    "      Сравнивает два решения из файлов A и B (формат отчёта) для тех же\n"
+    "      данных: выводит перемещённые задания (задание, бригада в A, бригада\n"
+    "      в B), затем штраф и дисперсию каждого решения.\n"
+    "\n"
+    "  --dir DIR  (у всех команд) читать и записывать файлы в папке DIR вместо\n"
+    "             текущего каталога; FILE, A и B тоже ищутся в ней.\n"
     "  --xlsx FILE  (у solve и improve) записывает итоговое решение ещё и в книгу\n"
     "             Excel FILE (путь от текущего каталога): листы «Распределение»,\n"
     "             «Оценка решения» и «Итог» (штраф, дисперсия, нижняя оценка, вывод).\n"
+    "\n"
+    "  --pins FILE  (у improve; у solve — вместе с --assess или --json) задания,\n"
+    "             закреплённые за бригадами: по строке «задание - бригада» на\n"
+    "             задание, как в отчёте. improve ищет только среди решений, где\n"
+    "             они на своих местах, и оценивает их; без --pins improve читает\n"
+    "             «pins.txt» из папки данных, если он есть. Закрепление, которое\n"
+    "             не подходит к данным, — код завершения 1.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
     "\n"
     "Коды завершения: 0 — готово (решение найдено и отчёт записан); 1 — исходные\n"
-    "данные отвергнуты, неверные аргументы или папки DIR нет; 2 — задачу решить\n"
-    "невозможно; 3 — иная ошибка (например, отчёт или файлы не записаны);\n"
-    "130 — поиск прерван (Ctrl+C).\n";
+    "данные или файл решения отвергнуты, неверные аргументы или папки DIR нет;\n"
+    "2 — задачу решить невозможно; 3 — иная ошибка (например, отчёт или файлы\n"
+    "не записаны); 130 — поиск прерван (Ctrl+C).\n";
 
 constexpr char kUsage[] =
     "Использование: brigades-cli generate N [--seed S] [--dir DIR] | brigades-cli solve "
     "[--assess] [--json] [--xlsx FILE] [--threads N] [--dir DIR] | brigades-cli improve "
-    "[--time-limit S] [--threads N] [--json] [--xlsx FILE] [--dir DIR] | brigades-cli --help";
+    "[--time-limit S] [--threads N] [--json] [--xlsx FILE] [--from FILE] [--dir DIR] | "
+    "brigades-cli assess --plan FILE [--json] [--dir DIR] | brigades-cli compare A B "
+    "[--dir DIR] | brigades-cli --help";
 
 int UsageError(std::ostream& err, const std::string& reason) {
   PrintLine(err, "Неверные аргументы: " + reason + ".");
@@ -218,6 +245,9 @@ SolveResult SearchAndPresent(TProblem& p, ConsoleWindow& window, FileSystem& fil
 struct SolveSteps {
   bool report = true;  // the solve writes its report
   AfterSolve after;    // when set, takes over once the solve has shown its results
+  // When set, runs once the input is read, before the search; a status ends
+  // the command there.
+  std::function<std::optional<int>(const TProblem& p)> before;
 };
 
 int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& random,
@@ -226,6 +256,9 @@ int Solve(std::ostream& out, std::ostream& err, FileSystem& files, Random& rando
   TProblem& p = Problem();
   try {
     if (const std::optional<int> rejected = ReadInput(p, window, files, err)) return *rejected;
+    if (steps.before) {
+      if (const std::optional<int> status = steps.before(p)) return *status;
+    }
     // Ctrl+C while the files were read stops the search at its first report.
     const SolveResult solved =
         SearchAndPresent(p, window, files, random, options, session, steps.report, err);
@@ -430,9 +463,36 @@ AfterSolve WithWorkbook(AfterSolve after, const WorkbookTarget& workbook, PlanSh
   };
 }
 
+// ---- pins ----
+
+// Reads the pins of `source` once the input is read, before the search, and
+// hands the solve's plan on to `steps.after` with them.
+void AddPins(SolveSteps& steps, const PinsSource& source, std::ostream& err) {
+  if (source.files == nullptr || !steps.after) return;
+  auto pins = std::make_shared<std::vector<int>>();
+  steps.before = [source, pins, &err](const TProblem& p) {
+    return ReadPinsOf(p, source, *pins, err);
+  };
+  steps.after = [after = steps.after, pins](const TProblem& p, const SolveResult& solved) {
+    SolveResult pinned = solved;
+    pinned.plan->pins = *pins;
+    return after(p, pinned);
+  };
+}
+
+// The pins of a command: the file named by --pins (relative to the current
+// folder, as any file named on the command line), else for "improve"
+// "pins.txt" of the data folder when it is there.
+PinsSource PinsSourceOf(const std::string& command, const std::optional<std::string>& named,
+                        FileSystem& files, FileSystem& data_files) {
+  if (named) return PinsSource{&files, *named, true};
+  if (command == "improve") return PinsSource{&data_files, kPinsFileName, false};
+  return {};
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                FileSystem& files, Random& random, const Session& session,
-               const std::optional<WorkbookTarget>& workbook) {
+               const std::optional<WorkbookTarget>& workbook, const PinsSource& pins) {
   if (args[0] == "generate") return Generate(args, out, err, files, random);
   if (args[0] == "solve") {
     SolveArgs parsed;
@@ -453,16 +513,25 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return PrintJudgedPlan(p, *solved.plan, JudgedForm::kAssessment,
                                ExitStatusOf(solved.outcome), out, err);
       };
+    } else if (pins.files != nullptr) {
+      return UsageError(err, "у solve --pins действует только вместе с --assess или --json");
     }
     if (workbook) {
       steps.after =
           WithWorkbook(std::move(steps.after), *workbook,
                        parsed.assess ? PlanSheet::kAssessment : PlanSheet::kResult, out, err);
     }
+    AddPins(steps, pins, err);
     return Solve(out, err, files, random, options, session, steps);
   }
+  if (args[0] == "assess") return AssessPlanFile(args, out, err, files);
+  if (args[0] == "compare") return ComparePlanFiles(args, out, err, files);
+  std::vector<std::string> improve_args = args;
+  std::string from_reason;
+  const std::optional<std::string> from = TakeFromArg(improve_args, from_reason);
+  if (!from_reason.empty()) return UsageError(err, from_reason);
   ImproveArgs parsed;
-  if (const auto reason = ParseImproveArgs(args, parsed)) return UsageError(err, *reason);
+  if (const auto reason = ParseImproveArgs(improve_args, parsed)) return UsageError(err, *reason);
   parsed.progress_line = session.err_is_terminal;
   if (workbook) {
     parsed.finished = [&workbook, &err](const Plan& plan, int status) {
@@ -474,11 +543,14 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   SolveSteps steps;
   // Only the plan "improve" ends with is written to the report.
   steps.report = false;
-  steps.after =
-      ImproveAfterSolve(parsed, out, err, files,
-                        // Ctrl+C ends the search for a better plan as its time
-                        // limit does: the best plan so far is kept.
-                        [&session](const assess::ImproveStatus&) { return !Interrupted(session); });
+  // Ctrl+C ends the search for a better plan as its time limit does: the
+  // best plan so far is kept.
+  const assess::ImproveProgress stop = [&session](const assess::ImproveStatus&) {
+    return !Interrupted(session);
+  };
+  if (from) return ImproveFromFile(*from, parsed, out, err, files, stop);
+  steps.after = ImproveAfterSolve(parsed, out, err, files, stop);
+  AddPins(steps, pins, err);
   return Solve(out, err, files, random, options, session, steps);
 }
 
@@ -490,7 +562,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << kHelpBeforeThreads << IntToStr(kMaxThreads) << kHelpAfterThreads;
     return kExitDone;
   }
-  if (args[0] != "generate" && args[0] != "solve" && args[0] != "improve") {
+  if (args[0] != "generate" && args[0] != "solve" && args[0] != "improve" && args[0] != "assess" &&
+      args[0] != "compare") {
     return UsageError(err, "неизвестная команда " + Quoted(args[0]));
   }
   std::vector<std::string> rest = args;
@@ -498,17 +571,29 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::optional<std::string> folder = TakeFolderArg(rest, reason);
   if (!reason.empty()) return UsageError(err, reason);
   std::optional<WorkbookTarget> workbook;
-  if (args[0] != "generate") {
+  std::optional<std::string> pins_file;
+  if (rest[0] != "generate") {
     if (auto path = TakeWorkbookArg(rest, reason)) workbook.emplace(WorkbookTarget{*path, files});
     if (!reason.empty()) return UsageError(err, reason);
+    pins_file = TakePinsArg(rest, reason);
+    if (!reason.empty()) return UsageError(err, reason);
   }
-  if (!folder) return RunCommand(rest, out, err, files, random, session, workbook);
+  if (!folder) {
+    return RunCommand(rest, out, err, files, random, session, workbook,
+                      PinsSourceOf(rest[0], pins_file, files, files));
+  }
   if (const std::optional<std::string> problem = FolderProblem(files, *folder)) {
     PrintLine(err, *problem);
     return kExitRejected;
   }
   FolderFileSystem in_folder(files, *folder);
-  return RunCommand(rest, out, err, in_folder, random, session, workbook);
+  return RunCommand(rest, out, err, in_folder, random, session, workbook,
+                    PinsSourceOf(rest[0], pins_file, files, in_folder));
+}
+
+std::optional<int> ReadData(TProblem& p, FileSystem& files, std::ostream& err) {
+  ConsoleWindow window;
+  return ReadInput(p, window, files, err);
 }
 
 }  // namespace brigades::cli

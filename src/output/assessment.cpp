@@ -67,6 +67,7 @@ std::string ReasonText(assess::BoundReason reason) {
 
 // The bound, and why no plan can do better when it is above 0.
 std::string BoundText(const assess::LowerBound& bound) {
+  const std::string of_plans = bound.pinned ? " при закреплённых заданиях" : "";
   std::string reason = ReasonText(bound.reason);
   if (bound.reason == assess::BoundReason::kPackingSearch ||
       bound.reason == assess::BoundReason::kPackingRelaxation ||
@@ -84,14 +85,46 @@ std::string BoundText(const assess::LowerBound& bound) {
     reason += std::string(reason.empty() ? "" : "; ") +
               "поиск размещения заданий не завершён, оценка может быть выше";
   }
-  return "Нижняя оценка штрафа = " + IntToStr(bound.value) + (reason.empty() ? "" : ": " + reason) +
-         ".";
+  return "Нижняя оценка штрафа" + of_plans + " = " + IntToStr(bound.value) +
+         (reason.empty() ? "" : ": " + reason) + ".";
 }
 
 std::string VerdictText(const assess::Verdict& verdict, bool bound_reached) {
   if (!verdict.optimal) return "Разрыв до нижней оценки: " + IntToStr(verdict.gap);
+  if (verdict.pinned) {
+    if (bound_reached) return "Решение оптимально при закреплённых заданиях";
+    return "Решение оптимально при закреплённых заданиях: перебор доказал, что меньшего штрафа "
+           "при них не бывает";
+  }
   if (bound_reached) return "Решение оптимально";
   return "Решение оптимально: перебор доказал, что меньшего штрафа не бывает";
+}
+
+// Pins listed in a line of the assessment, at most; a longer list ends in "…".
+constexpr std::size_t kListedPins = 10;
+
+// "Закреплённые задания (задание - бригада): 3 - 1, 5 - 2." and, for a plan
+// that breaks a pin, which one and what the bound is of then.
+std::string PinsText(const Plan& plan) {
+  std::string list;
+  std::size_t count = 0;
+  std::size_t broken = plan.pins.size();
+  for (std::size_t t = 0; t < plan.pins.size(); ++t) {
+    if (plan.pins[t] < 0) continue;
+    if (++count <= kListedPins) {
+      list += (list.empty() ? "" : ", ") + IntToStr(static_cast<std::int64_t>(t) + 1) + " - " +
+              IntToStr(plan.pins[t] + 1);
+    }
+    if (plan.assign[t] != plan.pins[t] && broken == plan.pins.size()) broken = t;
+  }
+  if (count == 0) return "";
+  if (count > kListedPins) list += ", … (всего " + IntToStr(static_cast<std::int64_t>(count)) + ")";
+  std::string text = "Закреплённые задания (задание - бригада): " + list + ".";
+  if (broken < plan.pins.size()) {
+    text += " Решение их не сохраняет (задание " + IntToStr(static_cast<std::int64_t>(broken) + 1) +
+            " не в бригаде " + IntToStr(plan.pins[broken] + 1) + "): оценка дана для всех решений.";
+  }
+  return text;
 }
 
 std::string PenaltyText(std::int64_t penalty, double dispersion,
@@ -163,7 +196,7 @@ std::vector<std::string> BrigadeCells(const Plan& plan, std::size_t b,
 std::vector<std::string> Assessment::Lines() const {
   std::vector<std::string> lines;
   for (const std::string* text :
-       {&penalty_text, &bound_text, &verdict_text, &tracked_text, &outcome_text}) {
+       {&penalty_text, &bound_text, &verdict_text, &pins_text, &tracked_text, &outcome_text}) {
     if (!text->empty()) lines.push_back(*text);
   }
   return lines;
@@ -186,6 +219,7 @@ Assessment DescribePlan(const Plan& plan, std::string_view decimal_separator) {
     a.verdict_text =
         VerdictText(plan.judgement->verdict, plan.penalty <= plan.judgement->bound.value);
   }
+  a.pins_text = PinsText(plan);
   a.tracked_text = TrackedText(plan, decimal_separator);
   if (compared) a.outcome_text = OutcomeText(plan);
   return a;

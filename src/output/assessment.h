@@ -27,6 +27,8 @@ struct Assessment {
   std::string bound_text;  // "Нижняя оценка штрафа = N: <why>."; empty unless judged
   std::string
       verdict_text;  // "Решение оптимально" or "Разрыв до нижней оценки: N"; empty unless judged
+  // A plan with pins: the pins, and whether the plan keeps them. Else empty.
+  std::string pins_text;
   // When the summary's penalty is not the plan's own: which is which. Else empty.
   std::string tracked_text;
   std::string outcome_text;  // an improved plan: what changed and how the search ended

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assess/excess_relaxation.h"
+#include "assess/pins.h"
 
 namespace brigades {
 namespace {
@@ -22,6 +23,12 @@ void FillFigures(Plan& plan, const Instance& instance) {
 
 void RequireAssessable(const Instance& instance) {
   if (std::string problem = assess::CheckInstance(instance); !problem.empty()) {
+    throw std::invalid_argument(problem);
+  }
+}
+
+void RequirePins(const Instance& instance, const std::vector<int>& pins) {
+  if (std::string problem = assess::CheckPins(instance, pins); !problem.empty()) {
     throw std::invalid_argument(problem);
   }
 }
@@ -72,11 +79,20 @@ Plan PlanOfSolve(const TProblem& p) {
   return plan;
 }
 
+bool KeepsItsPins(const Plan& plan) {
+  return assess::HasPins(plan.pins) && assess::KeepsPins(plan.assign, plan.pins);
+}
+
 void JudgePlan(Plan& plan, const Instance& instance) {
   RequireAssessable(instance);
+  RequirePins(instance, plan.pins);
   Judgement judgement;
-  judgement.bound = assess::BoundWithPlan(instance, assess::ComputeLowerBound(instance),
-                                          plan.assign, assess::kRelaxationWork);
+  if (KeepsItsPins(plan)) {
+    judgement.bound = assess::ComputePinnedLowerBound(instance, plan.pins);
+  } else {
+    judgement.bound = assess::BoundWithPlan(instance, assess::ComputeLowerBound(instance),
+                                            plan.assign, assess::kRelaxationWork);
+  }
   judgement.verdict = assess::Judge(plan.penalty, judgement.bound, plan.proven_optimal);
   plan.judgement = judgement;
 }
@@ -102,19 +118,27 @@ std::vector<int> StartOfSearch(const Instance& instance, const std::vector<int>&
 Plan ImprovePlan(const Instance& instance, const Plan& start, const assess::ImproveOptions& options,
                  const assess::ImproveProgress& progress) {
   RequireAssessable(instance);
-  const assess::ImproveResult result =
-      assess::Improve(instance, StartOfSearch(instance, start.assign), options, progress);
+  const bool pinned = assess::HasPins(options.pins);
+  // The relaxation's plan keeps no pins.
+  const assess::ImproveResult result = assess::Improve(
+      instance, pinned ? start.assign : StartOfSearch(instance, start.assign), options, progress);
   Plan plan = PlanOf(instance, result.assign);
   plan.origin = PlanOrigin::kImprove;
   plan.stop = result.stop;
   plan.proven_optimal = result.proven_optimal;
   plan.work = result.work;
-  plan.start_penalty = start.penalty;
-  plan.start_dispersion = start.dispersion;
+  // With pins the search starts from the plan with the pinned tasks moved.
+  const Plan moved =
+      pinned ? PlanOf(instance, assess::WithPins(start.assign, options.pins)) : start;
+  plan.start_penalty = moved.penalty;
+  plan.start_dispersion = moved.dispersion;
   plan.changed_brigades = ChangedBrigades(plan.brigades.size(), plan.assign, start.assign);
+  if (pinned) plan.pins = options.pins;
   Judgement judgement;
-  judgement.bound =
-      assess::BoundWithPlan(instance, result.bound, result.assign, assess::kRelaxationWork);
+  // The relaxations of the shortage bound every plan, not the pinned ones.
+  judgement.bound = pinned ? result.bound
+                           : assess::BoundWithPlan(instance, result.bound, result.assign,
+                                                   assess::kRelaxationWork);
   judgement.verdict = assess::Judge(plan.penalty, judgement.bound, result.proven_optimal);
   plan.judgement = judgement;
   return plan;

@@ -18,7 +18,8 @@
 //    the command line leaves it empty.
 //  - `origin`, `stop` and `work` say where the plan comes from and how its
 //    search ended; an improved plan also names the plan it started from
-//    (`start_penalty`, `start_dispersion`) and the brigades whose tasks
+//    (`start_penalty`, `start_dispersion`; with pins, that plan with its
+//    pinned tasks moved) and the brigades whose tasks
 //    changed (`changed_brigades`).
 // A plan is a plain value: copy it to hand it to another thread.
 #pragma once
@@ -39,6 +40,7 @@ namespace brigades {
 enum class PlanOrigin {
   kSolve,    // the multi-start search of "Найти решение", run to its end
   kImprove,  // the exact search of "Улучшить решение"
+  kFile,     // read from a plan file (the report's format) against the data loaded
 };
 
 struct Judgement {
@@ -69,6 +71,11 @@ struct Plan {
   double start_dispersion = 0;
   std::vector<int> changed_brigades;
 
+  // The brigade each task is pinned to (0-based), -1 for a free task; empty
+  // when nothing is pinned. JudgePlan bounds the plans that keep them, when
+  // this plan does; ImprovePlan searches among those plans only.
+  std::vector<int> pins;
+
   bool TrackedPenaltyDiffers() const { return tracked_penalty != static_cast<double>(penalty); }
 };
 
@@ -85,12 +92,20 @@ Plan PlanOfSolve(const TProblem& p);
 // the solve's coefficients. REQUIRES: CheckPlan(instance, assign) is empty.
 Plan PlanOf(const Instance& instance, const std::vector<int>& assign);
 
-// Adds the lower bound and the verdict. Throws std::invalid_argument with a
-// Russian message when the instance is beyond exact assessment (CheckInstance).
+// Adds the lower bound and the verdict. With pins that the plan keeps, the
+// bound is that of the plans that keep them (the verdict then says so);
+// a plan that breaks a pin is judged against every plan. Throws
+// std::invalid_argument with a Russian message when the instance is beyond
+// exact assessment (CheckInstance) or the pins do not fit it (CheckPins).
 void JudgePlan(Plan& plan, const Instance& instance);
+
+// True when the plan has pins and keeps every one.
+bool KeepsItsPins(const Plan& plan);
 
 // "Улучшить решение": the exact search from `start`; the plan it ends with,
 // judged, never worse than the start, with its changed brigades marked.
+// With `options.pins` the search starts from `start` with every pinned task
+// moved to its brigade and keeps them; the plan carries the pins.
 // Progress and cancel go through `progress`; a stopped search still gives its
 // best plan. Throws std::invalid_argument as JudgePlan.
 Plan ImprovePlan(const Instance& instance, const Plan& start, const assess::ImproveOptions& options,

@@ -119,6 +119,31 @@ void WriteJudgement(const Plan& plan, const Assessment& texts, JsonWriter& json)
   json.Int(plan.judgement->verdict.gap);
 }
 
+// Only for a plan with pins: the pins, whether the bound and "optimal" are
+// those of the plans that keep them, and the verdict's text.
+void WritePins(const Plan& plan, const Assessment& texts, JsonWriter& json) {
+  json.Key("pins");
+  json.BeginArray();
+  for (std::size_t t = 0; t < plan.pins.size(); ++t) {
+    if (plan.pins[t] < 0) continue;
+    json.BeginObject();
+    json.Key("task");
+    json.Int(static_cast<std::int64_t>(t) + 1);
+    json.Key("brigade");
+    json.Int(static_cast<std::int64_t>(plan.pins[t]) + 1);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("pinned");
+  if (plan.judgement) {
+    json.Bool(plan.judgement->verdict.pinned);
+  } else {
+    json.Null();
+  }
+  json.Key("verdict");
+  json.String(texts.verdict_text);
+}
+
 void WriteImprove(const Plan& plan, const Assessment& texts, JsonWriter& json) {
   json.Key("improve");
   json.BeginObject();
@@ -160,6 +185,7 @@ void WritePlanJson(const Plan& plan, std::string_view decimal_separator, std::os
   json.Key("dispersion");
   json.Double(plan.tracked_dispersion);
   json.EndObject();
+  if (!texts.pins_text.empty()) WritePins(plan, texts, json);
   if (plan.origin == PlanOrigin::kImprove) WriteImprove(plan, texts, json);
   json.EndObject();
   out << '\n';

@@ -101,4 +101,10 @@ std::string TabSeparatedText(const TextRows& rows, const TextColumns& text_colum
   return text;
 }
 
+std::string CsvText(const TextRows& rows, const TextColumns& text_columns) {
+  std::string text(kUtf8Bom);
+  for (const auto& row : rows) text += CsvRecord(row, text_columns);
+  return text;
+}
+
 }  // namespace brigades

@@ -52,6 +52,9 @@ std::string TabSeparatedLine(const std::vector<std::string>& cells,
 // point gets the decimal comma.
 std::string CsvRecord(const std::vector<std::string>& cells, const TextColumns& text_columns);
 
+// The whole CSV file of `rows`: the byte order mark, then one record each.
+std::string CsvText(const TextRows& rows, const TextColumns& text_columns);
+
 // The whole clipboard text of `rows`, one line each.
 std::string TabSeparatedText(const TextRows& rows, const TextColumns& text_columns);
 

@@ -11,6 +11,7 @@
 #include "output/results.h"
 #include "platform/convert.h"
 #include "ui/main_form.h"
+#include "ui/plan_document.h"
 #include "ui/run_with_progress.h"
 #include "ui/string_grid_widget.h"
 
@@ -27,8 +28,8 @@ QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-AssessmentPage::AssessmentPage(FileSystem& files, QWidget* parent)
-    : QWidget(parent), files_(files) {
+AssessmentPage::AssessmentPage(PlanDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
   setObjectName(QStringLiteral("TabSheet4"));
   StringGrid4 = new StringGridWidget(kColumnWidths, kGridRows, this);
   StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
@@ -57,33 +58,30 @@ AssessmentPage::AssessmentPage(FileSystem& files, QWidget* parent)
   Button4->setToolTip(QStringLiteral("Искать решение с меньшим штрафом, начиная с показанного"));
   setTabOrder(Button4, StringGrid4);
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-  Clear();
+  connect(&document_, &PlanDocument::CurrentChanged, this, [this] { Redraw(); });
+  Redraw();
 }
 
-void AssessmentPage::ShowPlan(const Plan& plan, Instance instance) {
+void AssessmentPage::Redraw() {
   Clear();
-  try {
-    Plan judged = plan;
-    JudgePlan(judged, instance);
-    current_ = std::move(judged);
-    instance_ = std::move(instance);
-    ShowCurrent();
-    Button4->setEnabled(true);
-  } catch (const std::exception& error) {
-    ShowTexts({"Оценка решения невозможна: " + std::string(error.what()) + "."});
+  const SessionPlan* entry = document_.CurrentEntry();
+  if (entry == nullptr) return;
+  if (!entry->judge_error.empty()) {
+    ShowTexts({"Оценка решения невозможна: " + entry->judge_error + "."});
+    return;
   }
+  ShowCurrent();
+  Button4->setEnabled(true);
 }
 
 void AssessmentPage::Clear() {
   ShowTable({});
   Label4->clear();
-  current_.reset();
-  instance_ = Instance{};
   Button4->setEnabled(false);
 }
 
 void AssessmentPage::ShowCurrent(const std::vector<std::string>& more_lines) {
-  const Assessment assessment = DescribePlan(*current_, DecimalSeparator());
+  const Assessment assessment = DescribePlan(*document_.Current(), DecimalSeparator());
   ShowTable(assessment.table);
   std::vector<std::string> lines = assessment.Lines();
   lines.insert(lines.end(), more_lines.begin(), more_lines.end());
@@ -91,7 +89,7 @@ void AssessmentPage::ShowCurrent(const std::vector<std::string>& more_lines) {
 }
 
 void AssessmentPage::Button4Click() {
-  if (!current_) return;
+  if (document_.Current() == nullptr || !document_.CurrentEntry()->judge_error.empty()) return;
   assess::ImproveOptions options;
   options.time_limit_seconds = time_limit_seconds_;
   try {
@@ -101,32 +99,32 @@ void AssessmentPage::Button4Click() {
     // and it reads nothing of the record. The search is anytime: a cancelled
     // run still hands back its best plan.
     Plan improved =
-        RunWithProgress(
-            this, texts, progress_delay_,
-            [instance = instance_, start = *current_, options](const WorkProgress& progress) {
-              return ImprovePlan(instance, start, options,
-                                 [&progress](const assess::ImproveStatus& status) {
-                                   progress.SetNote("Сейчас: " + ImproveFiguresText(status));
-                                   return progress.Report(status.done_ms, status.total_ms);
-                                 });
-            })
+        RunWithProgress(this, texts, progress_delay_,
+                        [instance = document_.Data(), start = *document_.Current(),
+                         options](const WorkProgress& progress) {
+                          return ImprovePlan(
+                              instance, start, options,
+                              [&progress](const assess::ImproveStatus& status) {
+                                progress.SetNote("Сейчас: " + ImproveFiguresText(status));
+                                return progress.Report(status.done_ms, status.total_ms);
+                              });
+                        })
             .value;
     const Assessment assessment = DescribePlan(improved, DecimalSeparator());
     ShowTable(assessment.table);
     ShowTexts(assessment.Lines());
     if (improved.changed_brigades.empty()) {
       // The same tasks on every brigade: the pages agree; the search may have proved it.
-      current_ = std::move(improved);
+      document_.Refine(improved);
       return;
     }
-    if (OfferReport(improved)) {
-      current_ = std::move(improved);
-      if (on_accepted_) on_accepted_(*current_);
-      return;
-    }
+    const int index = document_.Add(improved);
+    if (OfferReport(index)) return;
+    document_.SetDeclined(index, true);
     ShowCurrent({"Улучшенное решение (штраф " + IntToStr(improved.penalty) +
                  ") не принято: все страницы и файл «" + std::string(kReportFileName) +
-                 "» показывают прежнее решение."});
+                 "» показывают прежнее решение. Оно осталось в списке «Решения» окна «План…» "
+                 "(двойной щелчок по таблице)."});
   } catch (const std::exception& error) {
     ShowErrorBox(this, QString::fromUtf8(error.what()));
   }
@@ -160,9 +158,10 @@ void AssessmentPage::ShowTexts(const std::vector<std::string>& lines) {
 
 // Whether the planner took the plan and its report is written; a report that
 // failed leaves the old one, so the plan is not taken.
-bool AssessmentPage::OfferReport(const Plan& improved) {
+bool AssessmentPage::OfferReport(int index) {
   QMessageBox box(QMessageBox::Question, QStringLiteral("Улучшенное решение"),
-                  QStringLiteral("Записать улучшенное решение в файл «%1»?")
+                  QStringLiteral("Показать улучшенное решение на всех страницах и записать его в "
+                                 "файл «%1»?")
                       .arg(QString::fromLatin1(kReportFileName)),
                   QMessageBox::NoButton, this);
   box.setTextFormat(Qt::PlainText);
@@ -171,7 +170,7 @@ bool AssessmentPage::OfferReport(const Plan& improved) {
   box.setDefaultButton(yes);
   box.exec();
   if (box.clickedButton() != yes) return false;
-  const Status status = WriteReport(ReportDataOf(improved), files_);
+  const Status status = document_.TakeAndSave(index);
   if (status.Ok()) return true;
   QMessageBox failure(QMessageBox::NoIcon, QString::fromUtf8(kCaption),
                       ToQt(ReportFailureText(status)), QMessageBox::Ok, this);

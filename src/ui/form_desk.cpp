@@ -24,6 +24,7 @@
 #include "ui/chart_window.h"
 #include "ui/grid_actions.h"
 #include "ui/help_dialog.h"
+#include "ui/plan_document.h"
 #include "ui/main_form.h"
 #include "ui/string_grid_widget.h"
 #include "ui/window_place.h"
@@ -89,12 +90,9 @@ using brigades::ui::StringGridWidget;
 void Tfr::CreateDeskActions() {
   // The tasks of a brigade are a list, not a number.
   StringGrid3->SetTextColumns({2});
-  // The tables of a plan also save its workbook: the plan as page 4 judged
-  // it, or as solved when it is beyond exact assessment.
-  const auto shown_plan = [this]() -> const brigades::Plan* {
-    if (const brigades::Plan* judged = TabSheet4->CurrentPlan()) return judged;
-    return plan_ ? &*plan_ : nullptr;
-  };
+  // The tables of a plan also save its workbook: the current plan, judged
+  // where the instance allows.
+  const auto shown_plan = [this]() -> const brigades::Plan* { return document_->Current(); };
   const brigades::ui::TableWorkbook result_book{shown_plan, brigades::PlanSheet::kResult};
   const brigades::ui::TableWorkbook assessment_book{shown_plan, brigades::PlanSheet::kAssessment};
   const std::tuple<StringGridWidget*, QString, brigades::ui::TableWorkbook> grids[] = {
@@ -198,6 +196,10 @@ void Tfr::dropEvent(QDropEvent* event) {
 }
 
 void Tfr::closeEvent(QCloseEvent* event) {
-  brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kFrameKey), frameGeometry());
+  if (!ConfirmClose()) {
+    event->ignore();
+    return;
+  }
+    brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kFrameKey), frameGeometry());
   QWidget::closeEvent(event);
 }

@@ -1,7 +1,10 @@
 #include "ui/main_form.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -18,6 +21,8 @@
 #include "platform/errors.h"
 #include "ui/assessment_page.h"
 #include "ui/bar_chart.h"
+#include "ui/plan_document.h"
+#include "ui/plan_window.h"
 #include "ui/run_with_progress.h"
 #include "ui/spin_edit.h"
 #include "ui/string_grid_widget.h"
@@ -96,6 +101,23 @@ void FocusFirstControlOnPageChange(QTabWidget* pages) {
 
 }  // namespace
 
+// Any double click on the watched widget, wherever it falls (a cell, the
+// empty space below the rows).
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(std::function<void()> action, QObject* parent)
+      : QObject(parent), action_(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) action_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
 QFont FormFont() {
   QFont font;
   // The condensed face fits the captions into the buttons' fixed widths.
@@ -136,8 +158,11 @@ Tfr::Tfr(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(brigades::ui::FormFont());
   setFixedSize(brigades::ui::kClientWidth, brigades::ui::kClientHeight);
+  document_ = new brigades::ui::PlanDocument(files_, this);
   CreateControls();
   CreateDeskActions();
+  CreatePlanActions();
+  ConnectDocument();
   FormCreate();
 }
 
@@ -150,8 +175,7 @@ void Tfr::CreateControls() {
   CreateInputPage();
   CreateResultPage();
   CreateChartPage();
-  TabSheet4 = new brigades::ui::AssessmentPage(files_);
-  TabSheet4->SetOnAccepted([this](const brigades::Plan& plan) { AcceptPlan(plan); });
+  TabSheet4 = new brigades::ui::AssessmentPage(*document_);
   PageControl1->addTab(TabSheet4, QStringLiteral("Оценка решения"));
   brigades::ui::AddPageKeys(PageControl1);
   brigades::ui::FocusFirstControlOnPageChange(PageControl1);
@@ -250,14 +274,11 @@ void Tfr::Button1Click() {
                                     return SearchOffThread(p, random);
                                   });
     if (!solved.plan) return;
-    plan_ = solved.plan;
-    TabSheet4->ShowPlan(*plan_, brigades::InstanceOf(brigades::Problem()));
+    document_->Reset(brigades::InstanceOf(brigades::Problem()));
+    solve_drew_plan_ = true;
+    document_->AddSolved(*solved.plan, solved.report.Ok());
+    solve_drew_plan_ = false;
   });
-}
-
-void Tfr::AcceptPlan(const brigades::Plan& plan) {
-  plan_ = plan;
-  brigades::ShowPlan(*plan_, *this);
 }
 
 brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random) {
@@ -295,16 +316,16 @@ brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Rand
 
 // Generate and read replace the instance, so the assessment of its plan goes first.
 void Tfr::Button2Click() {
-  plan_.reset();
-  TabSheet4->Clear();
+  document_->Reset();
   RunCommand(
       [this] { brigades::GenerateInstance(brigades::Problem(), *this, random_, seed_source_()); });
+  document_->Reset(brigades::InstanceOf(brigades::Problem()));
 }
 
 void Tfr::Button3Click() {
-  plan_.reset();
-  TabSheet4->Clear();
+  document_->Reset();
   RunCommand([this] { brigades::ReadInputFiles(brigades::Problem(), *this, files_); });
+  document_->Reset(brigades::InstanceOf(brigades::Problem()));
 }
 
 void Tfr::RunCommand(const std::function<void()>& command) {
@@ -318,4 +339,67 @@ void Tfr::RunCommand(const std::function<void()>& command) {
   } catch (...) {
     brigades::ui::ShowErrorBox(this, QString());
   }
+}
+
+void Tfr::ConnectDocument() {
+  connect(document_, &brigades::ui::PlanDocument::CurrentChanged, this,
+          [this] { ShowCurrentPlan(); });
+  connect(document_, &brigades::ui::PlanDocument::SavedChanged, this, [this] { ShowSavedMark(); });
+}
+
+void Tfr::ShowCurrentPlan() {
+  const brigades::Plan* plan = document_->Current();
+  if (plan == nullptr || solve_drew_plan_) return;
+  RunCommand([this, plan] { brigades::ShowPlan(*plan, *this); });
+}
+
+void Tfr::ShowSavedMark() {
+  static const QString kMark = QStringLiteral(" *");
+  QString title = windowTitle();
+  if (title.endsWith(kMark)) title.chop(kMark.size());
+  if (!document_->CurrentIsSaved()) title += kMark;
+  setWindowTitle(title);
+}
+
+void Tfr::CreatePlanActions() {
+  for (StringGridWidget* grid :
+       {StringGrid3, TabSheet4->findChild<StringGridWidget*>(QStringLiteral("StringGrid4"))}) {
+    auto* separator = new QAction(grid);
+    separator->setSeparator(true);
+    grid->addAction(separator);
+    auto* open = new QAction(QStringLiteral("Открыть план в окне"), grid);
+    open->setObjectName(QStringLiteral("OpenPlanWindowAction"));
+    connect(open, &QAction::triggered, this, [this] { OpenPlanWindow(); });
+    grid->addAction(open);
+    grid->viewport()->installEventFilter(
+        new brigades::ui::DoubleClickFilter([this] { OpenPlanWindow(); }, grid));
+  }
+}
+
+brigades::ui::PlanWindow* Tfr::OpenPlanWindow() {
+  if (plan_window_ == nullptr) plan_window_ = new brigades::ui::PlanWindow(*document_, this);
+  plan_window_->show();
+  plan_window_->raise();
+  plan_window_->activateWindow();
+  return plan_window_;
+}
+
+bool Tfr::ConfirmClose() {
+  if (document_->CurrentIsSaved()) return true;
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Информация"),
+                  QStringLiteral("Сохранить изменения в «%1»?")
+                      .arg(QString::fromLatin1(brigades::kReportFileName)),
+                  QMessageBox::NoButton, this);
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.exec();
+  if (box.clickedButton() == no) return true;
+  if (box.clickedButton() != yes) return false;
+  const brigades::Status status = document_->SaveReport();
+  if (status.Ok()) return true;
+  MessageBox(brigades::ReportFailureText(status), "Информация");
+  return false;
 }

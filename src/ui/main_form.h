@@ -2,9 +2,9 @@
 // brigade-count spin edit and the generate and read buttons; a page with the
 // result table and the solve button; a page with the chart; a page with the
 // assessment of the plan found (ui/assessment_page.h). It implements the
-// window operations the commands use. It keeps the current plan, the one the
-// last solve showed or the improved one the planner took, and draws the
-// result table, the chart and the assessment page from it.
+// window operations the commands use. The plans of the session live in its
+// plan document (ui/plan_document.h): the result table, the chart, the
+// assessment page and the plan window draw the document's current plan.
 #pragma once
 
 #include <QPointer>
@@ -36,6 +36,8 @@ namespace brigades::ui {
 class AssessmentPage;
 class BarChart;
 class ChartWindow;
+class PlanDocument;
+class PlanWindow;
 class SpinEdit;
 class StringGridWidget;
 
@@ -102,6 +104,12 @@ class Tfr : public QWidget, public brigades::MainWindow {
   // The chart of page 3 in a window of its own (F1 for the help, too).
   brigades::ui::ChartWindow* OpenChartWindow();
   void ShowHelp();
+  // «План…»: the plans of the session in a window of their own.
+  brigades::ui::PlanWindow* OpenPlanWindow();
+  brigades::ui::PlanDocument& Document() { return *document_; }
+  // Closing with a current plan that "result.txt" does not hold asks whether
+  // to write it; false when the planner chose to stay.
+  bool ConfirmClose();
 
  protected:
   // A folder, or workers.txt and jobs.txt, dropped on the window are read.
@@ -128,8 +136,12 @@ class Tfr : public QWidget, public brigades::MainWindow {
   // Runs one command; an error that ends it is shown in the error box. A
   // cancelled solve is no error: it ends silently. Nothing the command did is undone.
   void RunCommand(const std::function<void()>& command);
-  // An improved plan the planner took: the result table and the chart show it.
-  void AcceptPlan(const brigades::Plan& plan);
+  // The document's views that the form holds: the result table and the chart
+  // follow the current plan, the title marks one that "result.txt" does not hold.
+  void ConnectDocument();
+  void CreatePlanActions();
+  void ShowCurrentPlan();
+  void ShowSavedMark();
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
@@ -146,8 +158,11 @@ class Tfr : public QWidget, public brigades::MainWindow {
   brigades::ui::AssessmentPage* TabSheet4 = nullptr;
 
   QPointer<brigades::ui::ChartWindow> chart_window_;
-  std::optional<brigades::Plan> plan_;  // the current plan; none until a solve
+  QPointer<brigades::ui::PlanWindow> plan_window_;
   brigades::DiskFileSystem files_;
+  brigades::ui::PlanDocument* document_ = nullptr;
+  // The solve draws its own plan; the document need not draw it again.
+  bool solve_drew_plan_ = false;
   brigades::Random random_;  // the program's one generator
   std::function<std::uint32_t()> seed_source_ = brigades::ClockSeed;
   std::chrono::milliseconds progress_delay_{500};

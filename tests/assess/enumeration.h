@@ -57,4 +57,34 @@ inline EnumeratedOptimum OptimumByEnumeration(const Instance& instance) {
   }
 }
 
+// The lowest penalty of the plans that keep `pins` (pins[t] is the brigade
+// of task t, or -1 for a free task), by trying every such plan.
+// REQUIRES: N^(free tasks) plans are few enough to try; pins in range.
+inline std::int64_t LowestPinnedPenaltyByEnumeration(const Instance& instance,
+                                                     const std::vector<int>& pins) {
+  const std::size_t n = instance.brigade_times.size();
+  const std::int64_t excess_coef = ExcessCoefOf(instance);
+  std::vector<std::size_t> free_tasks;
+  std::vector<int> plan(instance.task_times.size(), 0);
+  for (std::size_t t = 0; t < plan.size(); ++t) {
+    if (pins[t] < 0) {
+      free_tasks.push_back(t);
+    } else {
+      plan[t] = pins[t];
+    }
+  }
+  std::int64_t lowest = -1;
+  while (true) {
+    const std::int64_t penalty = assess::PenaltyOfLoads(
+        instance.brigade_times, assess::LoadsOf(instance, plan), excess_coef);
+    if (lowest < 0 || penalty < lowest) lowest = penalty;
+    std::size_t k = 0;
+    while (k < free_tasks.size() && plan[free_tasks[k]] + 1 == static_cast<int>(n)) {
+      plan[free_tasks[k++]] = 0;
+    }
+    if (k == free_tasks.size()) return lowest;
+    ++plan[free_tasks[k]];
+  }
+}
+
 }  // namespace brigades::testing

@@ -413,8 +413,12 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
   EXPECT_NE(
       run.out.find("brigades-cli improve [--time-limit S] [--threads N] [--json] [--xlsx FILE]"),
       std::string::npos);
-  EXPECT_NE(run.out.find("--dir DIR  (у generate, solve и improve)"), std::string::npos);
   EXPECT_NE(run.out.find("--xlsx FILE  (у solve и improve)"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli improve --from FILE"), std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli assess --plan FILE [--json] [--dir DIR]"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("brigades-cli compare A B [--dir DIR]"), std::string::npos);
+  EXPECT_NE(run.out.find("--dir DIR  (у всех команд)"), std::string::npos);
   EXPECT_NE(run.out.find("130 — поиск"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,86 @@ TEST(ImprovePlanTest, CancelledAtOnceKeepsTheBestPlanSoFar) {
   EXPECT_EQ(repaired.penalty, 30);
   EXPECT_EQ(DescribePlan(repaired, ",").outcome_text,
             "Найдено лучшее решение: штраф снижен с 5080 до 30. Изменены бригады: 1, 2.");
+}
+
+// Tasks 1 and 2 pinned to brigade 1: 20 units of excess at 200 in every
+// plan that keeps them, and task 3 alone leaves brigade 2 30 units short.
+// Without the pins 2020 would be the least penalty.
+TEST(ImprovePlanTest, KeepsThePinsAndSaysTheVerdictIsOfThePinnedPlans) {
+  const TProblem p = Solved({100, 100}, {60, 60, 50}, {1, 1, 0});
+  assess::ImproveOptions options;
+  options.time_limit_seconds = 60;
+  options.pins = {0, 0, -1};
+  const Plan improved = ImprovePlan(InstanceOf(p), PlanOf(InstanceOf(p), p.BestAssign), options);
+  EXPECT_EQ(improved.assign, (std::vector<int>{0, 0, 1}));
+  EXPECT_EQ(improved.penalty, 4030);
+  EXPECT_EQ(improved.pins, options.pins);
+  const Assessment a = DescribePlan(improved, ",");
+  EXPECT_EQ(a.bound_text,
+            "Нижняя оценка штрафа при закреплённых заданиях = 4030: задания нельзя разместить без "
+            "переработки: не менее 20 единиц.");
+  EXPECT_EQ(a.verdict_text, "Решение оптимально при закреплённых заданиях");
+  EXPECT_EQ(a.pins_text, "Закреплённые задания (задание - бригада): 1 - 1, 2 - 1.");
+}
+
+struct PinnedJudgementCase {
+  const char* name;
+  std::vector<int> assign;
+  std::vector<int> pins;
+  std::string bound_text;
+  std::string verdict_text;
+  std::string pins_text;
+};
+
+void PrintTo(const PinnedJudgementCase& c, std::ostream* os) { *os << c.name; }
+
+class PinnedJudgementTest : public ::testing::TestWithParam<PinnedJudgementCase> {};
+
+TEST_P(PinnedJudgementTest, JudgesAgainstThePinnedPlansOnlyWhenThePlanKeepsThePins) {
+  const PinnedJudgementCase& c = GetParam();
+  const Instance instance{{100, 100}, {60, 60, 50}};
+  Plan plan = PlanOf(instance, c.assign);
+  plan.pins = c.pins;
+  JudgePlan(plan, instance);
+  const Assessment a = DescribePlan(plan, ",");
+  EXPECT_EQ(a.bound_text, c.bound_text);
+  EXPECT_EQ(a.verdict_text, c.verdict_text);
+  EXPECT_EQ(a.pins_text, c.pins_text);
+}
+
+const PinnedJudgementCase kPinnedJudgements[] = {
+    {"KeepsThem",
+     {0, 0, 1},
+     {0, 0, -1},
+     "Нижняя оценка штрафа при закреплённых заданиях = 4030: задания нельзя разместить без "
+     "переработки: не менее 20 единиц.",
+     "Решение оптимально при закреплённых заданиях",
+     "Закреплённые задания (задание - бригада): 1 - 1, 2 - 1."},
+    {"BreaksOne",
+     {0, 1, 1},
+     {0, 0, -1},
+     "Нижняя оценка штрафа = 2020: задания нельзя разместить без переработки: не менее 10 "
+     "единиц, и при такой переработке не набрать 80 % времени некоторых бригад.",
+     "Решение оптимально",
+     "Закреплённые задания (задание - бригада): 1 - 1, 2 - 1. Решение их не сохраняет "
+     "(задание 2 не в бригаде 1): оценка дана для всех решений."},
+    {"NoneAtAll",
+     {0, 1, 1},
+     {-1, -1, -1},
+     "Нижняя оценка штрафа = 2020: задания нельзя разместить без переработки: не менее 10 "
+     "единиц, и при такой переработке не набрать 80 % времени некоторых бригад.",
+     "Решение оптимально",
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PinnedJudgementTest, ::testing::ValuesIn(kPinnedJudgements),
+                         testing::PrintedName());
+
+TEST(PinnedJudgementTest, RefusesPinsThatDoNotFitTheInstance) {
+  const Instance instance{{100, 100}, {60, 60, 50}};
+  Plan plan = PlanOf(instance, {0, 0, 1});
+  plan.pins = {0, 2, -1};
+  EXPECT_THROW(JudgePlan(plan, instance), std::invalid_argument);
 }
 
 }  // namespace

@@ -81,5 +81,23 @@ TEST(PlanJsonTest, ImprovedPlanAddsWhatTheSearchDid) {
   EXPECT_EQ(json.substr(json.size() - 4), "\"}}\n");
 }
 
+// The pins follow the judgement, with the verdict's text.
+TEST(PlanJsonTest, PlanWithPinsListsThemAndSaysTheVerdictIsOfThePinnedPlans) {
+  const TProblem p = Overloaded();
+  Plan plan = PlanOfSolve(p);
+  plan.pins = {-1, 1, 1};
+  JudgePlan(plan, InstanceOf(p));
+  const std::string json = JsonOf(plan);
+  EXPECT_NE(json.find(R"("bound":{"value":7060,"reason":"packing_search","text":"Нижняя оценка )"
+                      R"(штрафа при закреплённых заданиях = 7060: задания нельзя разместить без )"
+                      R"(переработки: не менее 20 единиц."},"optimal":true,"gap":0,)"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("pins":[{"task":2,"brigade":2},{"task":3,"brigade":2}],"pinned":true,)"
+                      R"("verdict":"Решение оптимально при закреплённых заданиях"})"),
+            std::string::npos)
+      << json;
+}
+
 }  // namespace
 }  // namespace brigades

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "support/case_names.h"
-#include "support/csv_text.h"
 
 namespace brigades {
 namespace {
@@ -114,11 +113,11 @@ TEST(TableTextTest, TheFormulaDoublesQuotes) {
 TEST(TableTextTest, WholeTablesJoinTheirLines) {
   const TextRows rows{{"№", "Задания"}, {"1", "1,2"}};
   EXPECT_EQ(TabSeparatedText(rows, {1}), "№\tЗадания\n1\t=\"1,2\"\n");
-  EXPECT_EQ(testing::CsvText(rows, {1}),
+  EXPECT_EQ(CsvText(rows, {1}),
             "\xEF\xBB\xBF№;Задания\r\n1;\"\xE2\x81\xA0"
             "1,2\"\r\n");
   EXPECT_EQ(TabSeparatedText({}, {}), "");
-  EXPECT_EQ(testing::CsvText({}, {}), "\xEF\xBB\xBF");
+  EXPECT_EQ(CsvText({}, {}), "\xEF\xBB\xBF");
 }
 
 }  // namespace

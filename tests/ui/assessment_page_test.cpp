@@ -191,7 +191,8 @@ TEST_P(AssessmentPageAnswerTest, ImproveShowsTheBetterPlanAndWritesItOnlyWhenAsk
   ASSERT_EQ(answerer_.boxes.size(), 2u);  // the solve's summary, then the question
   const SeenBox& question = answerer_.boxes[1];
   EXPECT_EQ(question.caption, "Улучшенное решение");
-  EXPECT_EQ(question.text, "Записать улучшенное решение в файл «result.txt»?");
+  EXPECT_EQ(question.text,
+            "Показать улучшенное решение на всех страницах и записать его в файл «result.txt»?");
   EXPECT_EQ(question.icon, QMessageBox::Question);
   EXPECT_EQ(question.buttons, 2);
   // While the question is up, the page shows the plan it asks about.

@@ -36,7 +36,6 @@
 #include "output/table_text.h"
 #include "platform/convert.h"
 #include "support/case_names.h"
-#include "support/csv_text.h"
 #include "support/zip_reader.h"
 #include "ui/bar_chart.h"
 #include "ui/chart_window.h"
@@ -249,15 +248,16 @@ TEST_P(GridMenuTest, EveryGridHasItsContextMenu) {
   EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
-const std::vector<std::string> kTableMenu{"Копировать", "Выделить всё", "Сохранить таблицу…"};
+const std::vector<std::string> kPlanMenu{"Копировать", "Выделить всё", "Сохранить таблицу…", "-",
+                                         "Открыть план в окне"};
 const std::vector<std::string> kInputMenu{"Копировать", "Выделить всё", "Сохранить таблицу…", "-",
                                           "Открыть папку с данными…"};
 
 INSTANTIATE_TEST_SUITE_P(Grids, GridMenuTest,
                          ::testing::Values(MenuCase{"StringGrid1", kInputMenu},
                                            MenuCase{"StringGrid2", kInputMenu},
-                                           MenuCase{"StringGrid3", kTableMenu},
-                                           MenuCase{"StringGrid4", kTableMenu}),
+                                           MenuCase{"StringGrid3", kPlanMenu},
+                                           MenuCase{"StringGrid4", kPlanMenu}),
                          PrintedName());
 
 // ---- CSV ----
@@ -271,7 +271,7 @@ TEST_F(DeskTest, SaveTableWritesTheWholeTableAsCsvOverAnOldFile) {
   grid.findChild<QAction*>(QStringLiteral("SaveTableAction"))->trigger();
 
   EXPECT_EQ(answer.answered, 1);
-  const std::string expected = testing::CsvText(RowsOf(grid, 0, 10, 0, 3), {2});
+  const std::string expected = CsvText(RowsOf(grid, 0, 10, 0, 3), {2});
   EXPECT_EQ(ReadAll(path).toStdString(), expected);
   EXPECT_EQ(expected.rfind("\xEF\xBB\xBF№ бригады;Время работы;Задания;Общее время\r\n", 0), 0u);
   // The solve's summary, then the dialog's question whether to replace the old file.

@@ -1,0 +1,56 @@
+#include "cli/pins_option.h"
+
+#include <cstdint>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "cli/console_text.h"
+#include "input/pins_file.h"
+#include "platform/convert.h"
+
+namespace brigades::cli {
+
+std::optional<std::string> TakePinsArg(std::vector<std::string>& args, std::string& reason) {
+  std::optional<std::string> file;
+  for (std::size_t i = 1; i < args.size();) {
+    if (args[i] != kPinsFlag) {
+      ++i;
+      continue;
+    }
+    if (file) {
+      reason = std::string(kPinsFlag) + " указан дважды";
+      return file;
+    }
+    if (i + 1 == args.size() || args[i + 1].empty()) {
+      reason = "после --pins нужен файл FILE";
+      return file;
+    }
+    file = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+  }
+  return file;
+}
+
+std::optional<int> ReadPinsOf(const TProblem& p, const PinsSource& source, std::vector<int>& pins,
+                              std::ostream& err) {
+  pins.clear();
+  if (source.files == nullptr) return std::nullopt;
+  const PinsRead read = ReadPinsFile(*source.files, source.name, p.BrigadeCount, p.TaskCount);
+  if (!read.Fits()) {
+    for (const std::string& message : read.messages) PrintLine(err, message);
+    PrintLine(err, "Закрепления не применены: исправьте файл «" + source.name + "».");
+    return kExitRejected;
+  }
+  if (!read.found) {
+    if (!source.named) return std::nullopt;
+    PrintLine(err, "Файл «" + source.name + "» не найден.");
+    return kExitRejected;
+  }
+  if (read.pinned > 0) pins = read.pins;
+  PrintLine(err, "Закреплено заданий: " + IntToStr(static_cast<std::int64_t>(read.pinned)) +
+                     " (файл «" + source.name + "»).");
+  return std::nullopt;
+}
+
+}  // namespace brigades::cli

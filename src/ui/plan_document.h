@@ -1,0 +1,108 @@
+// The plans of the session and the current one: what every view of a plan
+// in the window draws from (the result table and the chart, the assessment
+// page, the chart window, the plan window). A view connects to its signals
+// and reads Current(); no view keeps a plan of its own.
+//
+// Every plan the session meets is kept: the solve's, each improved one
+// (taken or declined), each opened from a file. Choosing one as the current
+// plan goes through the undo stack, as any later change of the plan by hand
+// will, so the planner can step back. The document also knows which plan
+// "result.txt" holds, for the `*` in the title and the question on closing.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/instance.h"
+#include "output/plan.h"
+#include "output/report.h"
+#include "platform/files.h"
+
+namespace brigades::ui {
+
+struct SessionPlan {
+  Plan plan;                // judged when the data allows it
+  std::string judge_error;  // why it could not be judged; empty when it was
+  QDateTime time;           // when it joined the session
+  QString source;           // the file a plan was opened from
+  bool declined = false;    // an improved plan the planner did not take
+};
+
+// Where a plan of the session comes from, as the list «Решения» says it.
+QString OriginText(const SessionPlan& entry);
+
+class PlanDocument : public QObject {
+  Q_OBJECT
+
+ public:
+  // `files` is where "result.txt" is written; it must outlive the document.
+  explicit PlanDocument(FileSystem& files, QObject* parent = nullptr);
+
+  // New data: the plans of the old are forgotten, and there is no current plan.
+  void Reset(Instance instance = {});
+  const Instance& Data() const { return instance_; }
+
+  // The plan of a solve, which is now the current one; `in_report` when the
+  // solve wrote it to "result.txt".
+  void AddSolved(const Plan& plan, bool in_report);
+  // Another plan of the same data joins the list; the current one stays.
+  // Returns its index.
+  int Add(const Plan& plan, const QString& source = {});
+  // The current plan's value is replaced by one of the same assignment (a
+  // search that proved it optimal says so).
+  void Refine(const Plan& plan);
+  void SetDeclined(int index, bool declined);
+
+  int Count() const { return static_cast<int>(plans_.size()); }
+  const SessionPlan& At(int index) const { return plans_[static_cast<std::size_t>(index)]; }
+  int CurrentIndex() const { return current_; }
+  // The current plan, or nullptr before the first solve of the data.
+  const Plan* Current() const;
+  const SessionPlan* CurrentEntry() const;
+
+  // Makes plan `index` the current one, as a step of the undo stack.
+  void Choose(int index);
+  QUndoStack& History() { return history_; }
+
+  // "result.txt" holds the current plan (or there is none).
+  bool CurrentIsSaved() const { return current_ < 0 || current_ == saved_; }
+  // Writes the current plan to "result.txt"; kWritten, or why not.
+  Status SaveReport();
+  // Writes plan `index` to "result.txt" and makes it the current one; the
+  // current plan stays when the report is not written.
+  Status TakeAndSave(int index);
+
+  // The plan the current one is compared with (the plan window marks the
+  // brigades whose tasks differ); -1 for none.
+  void SetCompared(int index);
+  int ComparedIndex() const { return compared_; }
+
+ signals:
+  // The current plan is another one, or its figures changed.
+  void CurrentChanged();
+  // A plan joined the list, or the list was emptied.
+  void PlansChanged();
+  // Whether "result.txt" holds the current plan may have changed.
+  void SavedChanged();
+  void ComparedChanged();
+
+ private:
+  friend class ChoosePlanCommand;
+  void SetCurrent(int index);
+  SessionPlan Entry(const Plan& plan) const;
+
+  FileSystem& files_;
+  Instance instance_;
+  std::vector<SessionPlan> plans_;
+  int current_ = -1;
+  int saved_ = -1;  // the plan "result.txt" holds; -1: none of these
+  int compared_ = -1;
+  QUndoStack history_;
+};
+
+}  // namespace brigades::ui
