@@ -673,11 +673,11 @@ double Descent::PairBound(int first, int second, double least_first, double leas
 // in_reach(bound) holds for the bound of the key sum: keys are ordered, so
 // the first bound out of reach ends the walk.
 template <class InReach, class Visit>
-void Descent::Walk(double first_key, KeyOrder::Iterator partner, KeyOrder::Iterator end,
-                   const InReach& in_reach, const Visit& visit) const {
-  for (; partner != end; ++partner) {
-    if (!in_reach(KeySumBound(first_key, partner->key))) return;
-    visit(partner->brigade);
+void Descent::Walk(double first_key, const std::vector<KeyOrder::Entry>& partners,
+                   std::size_t begin, const InReach& in_reach, const Visit& visit) const {
+  for (std::size_t k = begin; k < partners.size(); ++k) {
+    if (!in_reach(KeySumBound(first_key, partners[k].key))) return;
+    visit(partners[k].brigade);
   }
 }
 
@@ -708,7 +708,7 @@ bool Descent::BestMoveTotal(double& best_total) {
     const MoveGroup& group = groups_[g];
     const int range = static_cast<int>(g);
     const double best_target = TopTargetKey(group, true);
-    for (const KeyOrder::Entry& source : group.sources) {
+    for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!beats(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
       const double least_from = lowest_price_without_[Slot(from, range)];
@@ -721,14 +721,15 @@ bool Descent::BestMoveTotal(double& best_total) {
             Remembered(from, to, [this](int x, int y) { return MovePairGain(x, y); });
         if (total - gain < best) best = total - gain;
       };
-      for (auto target = group.targets.begin(); target != group.targets.end(); ++target) {
-        if (!beats(KeySumBound(source.key, target->key))) break;
-        if (const KeyOrder::Entry* ahead = target.Ahead(kPrefetchAhead)) {
-          __builtin_prefetch(&remembered_[SlotOf(from, ahead->brigade)]);
+      const std::vector<KeyOrder::Entry>& targets = group.targets.entries();
+      for (std::size_t k = 0; k < targets.size(); ++k) {
+        if (!beats(KeySumBound(source.key, targets[k].key))) break;
+        if (k + kPrefetchAhead < targets.size()) {
+          __builtin_prefetch(&remembered_[SlotOf(from, targets[k + kPrefetchAhead].brigade)]);
         }
-        price(target->brigade);
+        price(targets[k].brigade);
       }
-      if (FeedsAny(from) && !free_targets_.empty()) price(free_targets_.Front().brigade);
+      if (FeedsAny(from) && !free_targets_.empty()) price(free_targets_.entries().front().brigade);
     }
   }
   best_total = best;
@@ -740,12 +741,19 @@ bool Descent::BestMoveTotal(double& best_total) {
 // a front part of free_targets_: a binary search finds its end.
 int Descent::FirstFreeTargetReaching(int from, const DurationCount& kind, double best_total) const {
   const double total = p_.TotalPenalty;
+  const std::vector<KeyOrder::Entry>& targets = free_targets_.entries();
+  std::size_t begin = 0;
+  std::size_t end = targets.size();
+  while (begin < end) {
+    const std::size_t middle = begin + (end - begin) / 2;
+    if (total - KindMoveGain(from, kind, targets[middle].brigade) <= best_total) {
+      begin = middle + 1;
+    } else {
+      end = middle;
+    }
+  }
   int first = p_.BrigadeCount;
-  free_targets_.VisitFront(
-      [&](const KeyOrder::Entry& target) {
-        return total - KindMoveGain(from, kind, target.brigade) <= best_total;
-      },
-      [&](const KeyOrder::Entry& target) { first = std::min(first, target.brigade); });
+  for (std::size_t k = 0; k < begin; ++k) first = std::min(first, targets[k].brigade);
   return first;
 }
 
@@ -765,7 +773,7 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
     const MoveGroup& group = groups_[g];
     const double best_target = TopTargetKey(group, true);
     const double best_penalized = TopTargetKey(group, false);
-    for (const KeyOrder::Entry& source : group.sources) {
+    for (const KeyOrder::Entry& source : group.sources.entries()) {
       if (!reaches(KeySumBound(source.key, best_target))) break;
       const int from = source.brigade;
       const bool feeding = FeedsAny(from) && !free_targets_.empty();
@@ -775,7 +783,8 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
         const DurationCount& kind = kinds[k];
         if (kind.group != static_cast<int>(g)) continue;
         if (reaches(KeySumBound(penalty - kind.price_without, best_penalized)) ||
-            (feeding && reaches(KindMoveGain(from, kind, free_targets_.Front().brigade)))) {
+            (feeding &&
+             reaches(KindMoveGain(from, kind, free_targets_.entries().front().brigade)))) {
           move_kinds_.push_back({kind.first_task, from, static_cast<int>(k)});
         }
       }
@@ -796,8 +805,7 @@ Descent::Step Descent::FirstMoveReaching(double best_total) {
       }
       if (reaches(KindMoveGain(from, kind, to))) target = to;
     };
-    const KeyOrder& targets = groups_[At(kind.group)].targets;
-    Walk(key, targets.begin(), targets.end(), reaches, price);
+    Walk(key, groups_[At(kind.group)].targets.entries(), 0, reaches, price);
     if (FeedsAny(from)) target = std::min(target, FirstFreeTargetReaching(from, kind, best_total));
     if (target < p_.BrigadeCount) return {candidate.first_task, target};
   }
@@ -853,13 +861,13 @@ template <class InReach, class Visit>
 void Descent::VisitSwapPartners(int brigade, const InReach& in_reach, const Visit& visit) const {
   const int x = brigade;
   if (Over(x) && p_.Penalty[At(x)] != 0) {
-    for (auto roomy = roomy_.begin(); roomy != roomy_.end(); ++roomy) {
-      if (!in_reach(ExcessBound(x, 0, Room(roomy->brigade)))) break;
-      if (const KeyOrder::Entry* ahead = roomy.Ahead(kPrefetchAhead))
-        PrefetchPair(x, ahead->brigade);
-      visit(roomy->brigade);
+    const std::vector<KeyOrder::Entry>& roomy = roomy_.entries();
+    for (std::size_t k = 0; k < roomy.size(); ++k) {
+      if (!in_reach(ExcessBound(x, 0, Room(roomy[k].brigade)))) break;
+      if (k + kPrefetchAhead < roomy.size()) PrefetchPair(x, roomy[k + kPrefetchAhead].brigade);
+      visit(roomy[k].brigade);
     }
-    for (const KeyOrder::Entry& partner : short_) {
+    for (const KeyOrder::Entry& partner : short_.entries()) {
       const int y = partner.brigade;
       if (in_reach(ExcessBound(x, p_.Penalty[At(y)], Room(y)))) visit(y);
     }
@@ -867,11 +875,11 @@ void Descent::VisitSwapPartners(int brigade, const InReach& in_reach, const Visi
   }
   const std::int64_t penalty = p_.Penalty[At(x)];
   if (!Over(x) && in_reach(RoomBound(penalty, Room(x)))) {
-    for (auto over = over_.begin(); over != over_.end(); ++over) {
-      const int y = over->brigade;
+    const std::vector<KeyOrder::Entry>& over = over_.entries();
+    for (std::size_t k = 0; k < over.size(); ++k) {
+      const int y = over[k].brigade;
       if (!in_reach(static_cast<double>(p_.Penalty[At(y)] + penalty))) break;
-      if (const KeyOrder::Entry* ahead = over.Ahead(kPrefetchAhead))
-        PrefetchPair(x, ahead->brigade);
+      if (k + kPrefetchAhead < over.size()) PrefetchPair(x, over[k + kPrefetchAhead].brigade);
       if (in_reach(ExcessBound(y, penalty, Room(x)))) visit(y);
     }
   }
@@ -879,8 +887,8 @@ void Descent::VisitSwapPartners(int brigade, const InReach& in_reach, const Visi
   const auto others = [&](int y) {
     if (y != x) visit(y);
   };
-  Walk(key, short_.begin(), short_.end(), in_reach, others);
-  if (p_.Penalty[At(x)] != 0) Walk(key, free_.begin(), free_.end(), in_reach, others);
+  Walk(key, short_.entries(), 0, in_reach, others);
+  if (p_.Penalty[At(x)] != 0) Walk(key, free_.entries(), 0, in_reach, others);
 }
 
 // The lowest total of any swap. Walks the pairs that a swap can improve,
@@ -892,7 +900,7 @@ bool Descent::BestSwapTotal(double& best_total) {
   const double total = p_.TotalPenalty;
   double best = total;
   const auto beats = [&](double bound) { return total - bound < best; };
-  for (const KeyOrder::Entry& first : over_) {
+  for (const KeyOrder::Entry& first : over_.entries()) {
     const int x = first.brigade;
     const double least_x = lowest_price_swapped_[At(x)];
     VisitSwapPartners(x, beats, [&](int y) {
@@ -901,12 +909,12 @@ bool Descent::BestSwapTotal(double& best_total) {
       if (candidate < best) best = candidate;
     });
   }
+  const std::vector<KeyOrder::Entry>& penalized = short_.entries();
   const double best_free = free_.empty() ? -kNoPrice : free_.TopKey();
-  for (auto penalized = short_.begin(); penalized != short_.end(); ++penalized) {
-    const KeyOrder::Entry& first = *penalized;
-    auto next = penalized;
-    ++next;
-    const double best_partner = next != short_.end() ? std::max(best_free, next->key) : best_free;
+  for (std::size_t k = 0; k < penalized.size(); ++k) {
+    const KeyOrder::Entry& first = penalized[k];
+    const double best_partner =
+        k + 1 < penalized.size() ? std::max(best_free, penalized[k + 1].key) : best_free;
     if (!beats(KeySumBound(first.key, best_partner))) break;
     const int x = first.brigade;
     const double least_x = lowest_price_swapped_[At(x)];
@@ -915,8 +923,8 @@ bool Descent::BestSwapTotal(double& best_total) {
       const double candidate = total - SwapPairGain(x, y, beats);
       if (candidate < best) best = candidate;
     };
-    Walk(first.key, next, short_.end(), beats, visit);
-    Walk(first.key, free_.begin(), free_.end(), beats, visit);
+    Walk(first.key, penalized, k + 1, beats, visit);
+    Walk(first.key, free_.entries(), 0, beats, visit);
   }
   best_total = best;
   return best < total;
@@ -995,7 +1003,7 @@ Descent::Step Descent::FirstSwapReaching(double best_total) {
   ++listing_;
   reaching_partners_.clear();
   over_slack_ = 0;
-  for (const KeyOrder::Entry& over : over_) {
+  for (const KeyOrder::Entry& over : over_.entries()) {
     const int y = over.brigade;
     over_slack_ = std::max(over_slack_, p_.Penalty[At(y)] + Room(y) * excess_coef_);
   }

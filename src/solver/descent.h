@@ -161,7 +161,7 @@ class Descent {
   double KeySumBound(double first_key, double second_key) const;
   double PairBound(int first, int second, double least_first, double least_second) const;
   template <class InReach, class Visit>
-  void Walk(double first_key, KeyOrder::Iterator partner, KeyOrder::Iterator end,
+  void Walk(double first_key, const std::vector<KeyOrder::Entry>& partners, std::size_t begin,
             const InReach& in_reach, const Visit& visit) const;
   double TopTargetKey(const MoveGroup& group, bool feeding) const;
   bool BestMoveTotal(double& best_total);

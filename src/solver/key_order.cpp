@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -13,9 +12,8 @@
 namespace brigades {
 
 void KeyOrder::Reset(int brigades) {
+  entries_.clear();
   key_of_.assign(static_cast<std::size_t>(brigades), kNotHeld);
-  sorted_.clear();
-  Spread(sorted_);
 }
 
 namespace {
@@ -45,15 +43,14 @@ bool ByBrigade(const std::vector<KeyOrder::Entry>& entries) {
 // leaves equal keys by brigade: a radix sort byte by byte of the patterns,
 // skipping the bytes that all entries share.
 void KeyOrder::Assign(const std::vector<Entry>& entries) {
-  std::fill(key_of_.begin(), key_of_.end(), kNotHeld);
+  for (const Entry& e : entries_) key_of_[static_cast<std::size_t>(e.brigade)] = kNotHeld;
   if (entries.size() < kLeastRadixSorted || !ByBrigade(entries)) {
-    sorted_.assign(entries.begin(), entries.end());
-    std::sort(sorted_.begin(), sorted_.end(), Before);
+    entries_.assign(entries.begin(), entries.end());
+    std::sort(entries_.begin(), entries_.end(), Before);
   } else {
     RadixSort(entries);
   }
-  for (const Entry& e : sorted_) key_of_[static_cast<std::size_t>(e.brigade)] = e.key;
-  Spread(sorted_);
+  for (const Entry& e : entries_) key_of_[static_cast<std::size_t>(e.brigade)] = e.key;
 }
 
 void KeyOrder::RadixSort(const std::vector<Entry>& entries) {
@@ -75,88 +72,52 @@ void KeyOrder::RadixSort(const std::vector<Entry>& entries) {
     for (const Sortable& s : sorting_) scratch_[count[(s.bits >> (8 * byte)) & 0xFF]++] = s;
     sorting_.swap(scratch_);
   }
-  sorted_.resize(n);
-  for (std::size_t k = 0; k < n; ++k) sorted_[k] = entries[sorting_[k].index];
+  entries_.resize(n);
+  for (std::size_t k = 0; k < n; ++k) entries_[k] = entries[sorting_[k].index];
 }
 
-// Fills half of each block, the fences at the first entries of the blocks.
-void KeyOrder::Spread(const std::vector<Entry>& sorted) {
-  constexpr std::size_t kFill = kBlock / 2;
-  const std::size_t n = sorted.size();
-  const std::size_t blocks = std::max<std::size_t>(1, (n + kFill - 1) / kFill);
-  slots_.resize(blocks * kBlock);
-  count_.assign(blocks, 0);
-  fences_.resize(blocks);
-  for (std::size_t b = 0; b < blocks; ++b) {
-    const std::size_t first = b * kFill;
-    const std::size_t last = std::min(n, first + kFill);
-    if (first < n) fences_[b] = sorted[first];
-    std::copy(sorted.begin() + static_cast<std::ptrdiff_t>(first),
-              sorted.begin() + static_cast<std::ptrdiff_t>(last),
-              slots_.begin() + static_cast<std::ptrdiff_t>(b * kBlock));
-    count_[b] = last - first;
-  }
-  size_ = n;
-}
-
-std::vector<KeyOrder::Entry> KeyOrder::Entries() const {
-  std::vector<Entry> entries;
-  entries.reserve(size_);
-  for (const Entry& e : *this) entries.push_back(e);
-  return entries;
-}
-
-// The fences from block 1 on that come at or before `entry` are a front
-// part of them; their number is the block.
-std::size_t KeyOrder::BlockOf(const Entry& entry) const {
-  if (fences_.size() < 2) return 0;
-  const Entry* first = fences_.data() + 1;
-  const auto at_or_before = [](const Entry& fence, const Entry& e) { return !Before(e, fence); };
-  return static_cast<std::size_t>(
-      BranchlessLowerBound(first, fences_.size() - 1, entry, at_or_before) - first);
-}
-
-std::size_t KeyOrder::PlaceIn(std::size_t block, const Entry& entry) const {
-  const Entry* first = slots_.data() + block * kBlock;
-  return static_cast<std::size_t>(BranchlessLowerBound(first, count_[block], entry, Before) -
+// The index of `entry` among entries_[begin, end), or of the first entry
+// after it.
+std::size_t KeyOrder::Find(std::size_t begin, std::size_t end, const Entry& entry) const {
+  const Entry* first = entries_.data();
+  return static_cast<std::size_t>(BranchlessLowerBound(first + begin, end - begin, entry, Before) -
                                   first);
 }
 
 void KeyOrder::Insert(int brigade, double key) {
   const Entry entry{key, brigade};
+  const std::size_t index = Find(0, entries_.size(), entry);
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), entry);
   key_of_[static_cast<std::size_t>(brigade)] = key;
-  const std::size_t block = BlockOf(entry);
-  if (count_[block] == kBlock) {
-    sorted_ = Entries();
-    sorted_.insert(std::lower_bound(sorted_.begin(), sorted_.end(), entry, Before), entry);
-    Spread(sorted_);
-    return;
-  }
-  const std::size_t place = PlaceIn(block, entry);
-  Entry* const first = slots_.data() + block * kBlock;
-  std::move_backward(first + place, first + count_[block], first + count_[block] + 1);
-  first[place] = entry;
-  ++count_[block];
-  ++size_;
 }
 
 void KeyOrder::Place(int brigade, double key) {
-  const double old_key = key_of_[static_cast<std::size_t>(brigade)];
+  double& old_key = key_of_[static_cast<std::size_t>(brigade)];
+  if (std::isnan(old_key)) {
+    Insert(brigade, key);
+    return;
+  }
   if (old_key == key) return;
-  Erase(brigade);
-  Insert(brigade, key);
+  const Entry entry{key, brigade};
+  const std::size_t index = Find(0, entries_.size(), Entry{old_key, brigade});
+  Entry* const first = entries_.data();
+  if (Before(entry, first[index])) {
+    const std::size_t place = Find(0, index, entry);
+    std::move_backward(first + place, first + index, first + index + 1);
+    first[place] = entry;
+  } else {
+    const std::size_t place = Find(index + 1, entries_.size(), entry) - 1;
+    std::move(first + index + 1, first + place + 1, first + index);
+    first[place] = entry;
+  }
+  old_key = key;
 }
 
 void KeyOrder::Erase(int brigade) {
   double& key = key_of_[static_cast<std::size_t>(brigade)];
   if (std::isnan(key)) return;
-  const Entry entry{key, brigade};
-  const std::size_t block = BlockOf(entry);
-  const std::size_t place = PlaceIn(block, entry);
-  Entry* const first = slots_.data() + block * kBlock;
-  std::move(first + place + 1, first + count_[block], first + place);
-  --count_[block];
-  --size_;
+  const std::size_t index = Find(0, entries_.size(), Entry{key, brigade});
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   key = kNotHeld;
 }
 
