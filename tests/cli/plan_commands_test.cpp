@@ -173,10 +173,11 @@ const RefusedCase kRefused[] = {
     {"CompareWithAPlanThatDoesNotFit", {"compare", "a.txt", "bad.txt"}, kBadPlan},
     {"AssessOfAMissingFile",
      {"assess", "--plan", "none.txt"},
-     "Не удалось открыть файл «none.txt».\n"},
+     "Не удалось открыть файл «none.txt». Причина: нет такого файла.\n"},
     {"AssessWithoutData",
      {"assess", "--plan", "a.txt", "--dir", "empty"},
-     "«workers.txt»: Ошибка открытия файла!\n«jobs.txt»: Ошибка открытия файла!\n"},
+     "«workers.txt»: Ошибка открытия файла! Причина: нет такого файла.\n"
+     "«jobs.txt»: Ошибка открытия файла! Причина: нет такого файла.\n"},
     {"AssessWithoutPlan",
      {"assess"},
      "Неверные аргументы: не указан файл решения (--plan FILE).\n" + kAssessUsage},

@@ -200,7 +200,7 @@ TEST(PlanFileTest, MissingFileIsNamed) {
   MemoryFileSystem files;
   const PlanFileRead read = ReadPlanFile(files, kName, kExample);
   EXPECT_FALSE(read.Read());
-  EXPECT_EQ(read.message, "Не удалось открыть файл «plan.txt».");
+  EXPECT_EQ(read.message, "Не удалось открыть файл «plan.txt». Причина: нет такого файла.");
 }
 
 // ---------------------------------------------------------------------------
