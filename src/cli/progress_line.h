@@ -14,9 +14,8 @@ namespace brigades::cli {
 
 using Clock = std::chrono::steady_clock;
 
-// "Поиск: 27 % запусков (123 из 456), прошло 0:12, осталось около 0:33".
-// The expected time is what the starts done so far took per start, for the
-// starts still to come; before the first start is done it is unknown ("?").
+// "Поиск: 27 % запусков (123 из 456), прошло 0:12, осталось около 0:33":
+// StartsProgressText behind "Поиск: ".
 // REQUIRES: 0 <= done <= total, total >= 1, elapsed >= 0.
 std::string ProgressText(int done, int total, Clock::duration elapsed);
 

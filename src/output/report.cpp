@@ -53,12 +53,14 @@ char ToCp1251(char32_t c) {
   return kUnmapped;
 }
 
-// Writes one line and, unless it is the last, its CR LF; the flush hands the
-// finished line to the file at once. Returns whether the stream still stands.
+// Writes one line and, unless it is the last, its CR LF. Nothing is flushed:
+// the report goes to a temporary file that takes the old one's place only
+// when complete, so a line reaching the disk early would serve no reader, and
+// the stream's buffer hands the file large blocks instead of single lines.
+// Returns whether the stream still stands.
 bool WriteLine(std::ostream& out, const std::string& utf8, bool last) {
   out << Utf8ToCp1251(utf8);
   if (!last) out << "\r\n";
-  out.flush();
   return static_cast<bool>(out);
 }
 
@@ -92,7 +94,9 @@ Status WriteReport(const ReportData& data, std::ostream& out) {
   for (std::size_t task = 0; task < data.assign.size(); ++task) {
     if (!WriteLine(out, TaskLine(task, data.assign[task]), false)) return failed;
   }
-  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(data.dispersion), true)) return failed;
+  if (!WriteLine(out, "Дисперсия = " + FormatGeneral6(data.dispersion), true) || !out.flush()) {
+    return failed;
+  }
   return {};
 }
 

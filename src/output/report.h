@@ -30,9 +30,8 @@ struct ReportData {
 // "result.txt" for the front ends.
 ReportData ReportDataOf(const Plan& plan);
 
-// Writes `data` to `out` in the report's format, flushing after every line
-// end so that a completed line reaches the file at once; stops at the first
-// failure of the stream and returns kWriteFailed.
+// Writes `data` to `out` in the report's format and flushes it once at the
+// end; stops at the first failure of the stream and returns kWriteFailed.
 Status WriteReport(const ReportData& data, std::ostream& out);
 
 // Replaces "result.txt" through `files` whole or not at all (ReplaceFile).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -154,6 +156,12 @@ std::filesystem::path WrittenPath(const std::string& name) {
   return ec ? path : target;
 }
 
+// A temporary file's name: "." + the file's name + "." + kSuffixLength of
+// kSuffixLetters + kTemporaryTail.
+constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 8;
+constexpr std::string_view kTemporaryTail = ".tmp";
+
 // A name beside `path` that is hidden and most likely unused; the caller
 // creates it exclusively and tries again when it is taken.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& path) {
@@ -163,16 +171,52 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& path) {
   const unsigned long long mixed = now * 0x9E3779B97F4A7C15ull ^
                                    (static_cast<unsigned long long>(::getpid()) << 20) ^
                                    counter.fetch_add(1);
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
-  for (unsigned long long rest = mixed; suffix.size() < 8; rest /= 36)
-    suffix += kLetters[rest % 36];
+  for (unsigned long long rest = mixed; suffix.size() < kSuffixLength;
+       rest /= kSuffixLetters.size()) {
+    suffix += kSuffixLetters[rest % kSuffixLetters.size()];
+  }
   std::string name = ".";
   name += path.filename().string();
   name += ".";
   name += suffix;
-  name += ".tmp";
+  name += kTemporaryTail;
   return path.parent_path() / name;
+}
+
+// Whether `name` is one that TemporaryNameBeside can give beside `file_name`.
+bool IsTemporaryNameOf(const std::string& name, const std::string& file_name) {
+  const std::string head = "." + file_name + ".";
+  if (name.size() != head.size() + kSuffixLength + kTemporaryTail.size()) return false;
+  if (!name.starts_with(head) || !name.ends_with(kTemporaryTail)) return false;
+  const std::string_view suffix = std::string_view(name).substr(head.size(), kSuffixLength);
+  return std::all_of(suffix.begin(), suffix.end(),
+                     [](char c) { return kSuffixLetters.find(c) != std::string_view::npos; });
+}
+
+// How long a temporary file stays untouched before it counts as left behind:
+// a live writer touches its file all the time and is done within minutes.
+constexpr std::chrono::hours kStaleAge{24};
+
+// Removes the temporary files of `path` that a process killed while writing
+// left behind: the user's own regular files of exactly that name pattern,
+// untouched for longer than kStaleAge. Anything else in the folder, a link or
+// a folder of such a name included, is left alone.
+void RemoveStaleTemporariesBeside(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const std::string file_name = path.filename().string();
+  const auto oldest =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - kStaleAge);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& entry = it->path();
+    if (!IsTemporaryNameOf(entry.filename().string(), file_name)) continue;
+    struct stat status {};
+    if (::lstat(entry.c_str(), &status) != 0 || !IsRegularFile(status)) continue;
+    if (status.st_uid != ::geteuid() || status.st_mtime >= oldest) continue;
+    ::unlink(entry.c_str());
+  }
 }
 
 // Makes a completed rename durable; a folder that cannot be synced changes
@@ -263,6 +307,7 @@ Status DiskFileSystem::CreateTemporaryBeside(const std::string& name,
       [[maybe_unused]] const int moded = ::fchmod(fd, status.st_mode & 07777);
       [[maybe_unused]] const int owned = ::fchown(fd, static_cast<uid_t>(-1), status.st_gid);
     }
+    RemoveStaleTemporariesBeside(path);
     *file = std::make_unique<DiskTemporaryFile>(fd, temporary.string());
     return {};
   }

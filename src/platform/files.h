@@ -75,6 +75,9 @@ class FileSystem {
 // files are opened for reading: a directory, a named pipe, a device or a
 // socket cannot be read (refused at once, without waiting or reading). A name
 // that is a symbolic link is replaced where the link points, so the link stays.
+// Creating a temporary file also removes those of the same file that a killed
+// process left behind more than a day ago (".result.txt.<8 letters or
+// digits>.tmp", the user's own regular files of exactly that pattern).
 class DiskFileSystem : public FileSystem {
  public:
   Status OpenForReading(const std::string& name, std::unique_ptr<std::istream>* in) override;

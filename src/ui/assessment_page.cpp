@@ -34,6 +34,7 @@ AssessmentPage::AssessmentPage(PlanDocument& document, QWidget* parent)
   StringGrid4 = new StringGridWidget(kColumnWidths, kGridRows, this);
   StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
   StringGrid4->setGeometry(0, 0, 521, 201);
+  StringGrid4->SetPlaceholderText(QStringLiteral("Решения нет"));
   // However many brigades changed, every line can be read: the texts wrap
   // and scroll.
   auto* texts = new QScrollArea(this);

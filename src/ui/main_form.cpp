@@ -17,6 +17,7 @@
 #include "input/generator.h"
 #include "input/input_files.h"
 #include "model/problem.h"
+#include "output/progress_text.h"
 #include "output/results.h"
 #include "platform/errors.h"
 #include "ui/assessment_page.h"
@@ -218,6 +219,7 @@ void Tfr::CreateResultPage() {
                                        QRect(422, 24, 91, 25), TabSheet2);
   StringGrid3 = brigades::ui::CreateGrid("StringGrid3", {97, 101, 104, 87}, QRect(0, 24, 417, 281),
                                          TabSheet2);
+  StringGrid3->SetPlaceholderText(QStringLiteral("Решения нет"));
   setTabOrder(Button1, StringGrid3);
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
@@ -268,11 +270,16 @@ void Tfr::SetProgressDelay(std::chrono::milliseconds delay) {
 
 void Tfr::Button1Click() {
   RunCommand([this] {
-    const brigades::SolveResult solved =
-        brigades::SolveAndPresent(brigades::Problem(), *this, files_, random_,
-                                  [this](brigades::TProblem& p, brigades::Random& random) {
-                                    return SearchOffThread(p, random);
-                                  });
+    bool interrupted = false;
+    const brigades::SolveResult solved = brigades::SolveAndPresent(
+        brigades::Problem(), *this, files_, random_,
+        [this, &interrupted](brigades::TProblem& p, brigades::Random& random) {
+          return SearchOffThread(p, random, interrupted);
+        });
+    if (solved.outcome == brigades::SolveOutcome::kCancelled && !interrupted) {
+      document_->Reset(brigades::InstanceOf(brigades::Problem()));
+      ShowSearchCancelled();
+    }
     if (!solved.plan) return;
     document_->Reset(brigades::InstanceOf(brigades::Problem()));
     solve_drew_plan_ = true;
@@ -281,9 +288,21 @@ void Tfr::Button1Click() {
   });
 }
 
-brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random) {
-  const brigades::ui::ProgressTexts texts{QStringLiteral("Поиск решения"),
-                                          QStringLiteral("Поиск решения…")};
+// The result table keeps only its header row, under which it says that
+// there is no plan, and the chart no longer shows an earlier one.
+void Tfr::ShowSearchCancelled() {
+  Chart1->Series(0).Clear();
+  Chart1->Series(1).Clear();
+  MessageBox("Поиск прерван: решение не найдено, файл «result.txt» не изменён", "Информация");
+}
+
+brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Random& random,
+                                           bool& interrupted) {
+  const brigades::ui::ProgressTexts texts{
+      QStringLiteral("Поиск решения"), QStringLiteral("Поиск решения…"),
+      [](int done, int total, std::chrono::steady_clock::duration elapsed) {
+        return brigades::StartsProgressText(done, total, elapsed);
+      }};
   // The worker searches copies of the record and the generator, which it
   // alone touches; they come back here, on the window's thread, once it has
   // ended, whether it finished, was stopped or failed.
@@ -308,6 +327,7 @@ brigades::SolveStatus Tfr::SearchOffThread(brigades::TProblem& p, brigades::Rand
     }
   }();
   take_back();
+  interrupted = run.interrupted;
   if (run.cancelled && run.value == brigades::SolveStatus::kSolved) {
     return brigades::SolveStatus::kCancelled;
   }

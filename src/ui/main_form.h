@@ -132,9 +132,13 @@ class Tfr : public QWidget, public brigades::MainWindow {
   // place of `p` and `random` on this thread once it has ended. A search
   // the user stopped counts as cancelled even if its last start had already
   // ended. Rethrows the search's exceptions here, on the window's thread.
-  brigades::SolveStatus SearchOffThread(brigades::TProblem& p, brigades::Random& random);
+  // `interrupted`: the wait was cut short by the application quitting.
+  brigades::SolveStatus SearchOffThread(brigades::TProblem& p, brigades::Random& random,
+                                        bool& interrupted);
+  // A solve the user stopped: says so, and no page shows a plan.
+  void ShowSearchCancelled();
   // Runs one command; an error that ends it is shown in the error box. A
-  // cancelled solve is no error: it ends silently. Nothing the command did is undone.
+  // cancelled solve is no error. Nothing the command did is undone.
   void RunCommand(const std::function<void()>& command);
   // The document's views that the form holds: the result table and the chart
   // follow the current plan, the title marks one that "result.txt" does not hold.

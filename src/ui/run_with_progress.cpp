@@ -52,6 +52,7 @@ namespace detail {
 namespace {
 
 constexpr int kDialogMinWidth = 300;
+constexpr std::chrono::seconds kTickInterval{1};
 
 // One run of a piece of work: the worker thread, the waits of the window's
 // thread and the dialog. Lives on the window's thread; the worker reaches it
@@ -66,8 +67,8 @@ class WorkRun : public QObject {
   WorkRun(const WorkRun&) = delete;
   WorkRun& operator=(const WorkRun&) = delete;
 
-  // Returns whether the user asked the work to stop; rethrows its failure.
-  bool Run(const std::function<void(const WorkProgress&)>& work);
+  // Rethrows the work's failure.
+  WorkEnd Run(const std::function<void(const WorkProgress&)>& work);
 
  private:
   void Start(const std::function<void(const WorkProgress&)>& work);
@@ -89,6 +90,8 @@ class WorkRun : public QObject {
   ProgressTexts texts_;
   std::chrono::milliseconds delay_;
   WorkProgress progress_;
+  std::chrono::steady_clock::time_point started_;
+  QTimer ticks_;  // refreshes the dialog between reports
   std::thread worker_;
   std::exception_ptr failure_;  // written by the worker before it posts OnFinished
   bool finished_ = false;       // the window's thread has seen the worker's end
@@ -108,7 +111,7 @@ WorkRun::~WorkRun() {
   delete dialog_.data();
 }
 
-bool WorkRun::Run(const std::function<void(const WorkProgress&)>& work) {
+WorkEnd WorkRun::Run(const std::function<void(const WorkProgress&)>& work) {
   // Without a delay the dialog is up before the work can end, so the user
   // always gets the chance to press "Отмена".
   if (delay_.count() <= 0) ShowDialog();
@@ -123,12 +126,14 @@ bool WorkRun::Run(const std::function<void(const WorkProgress&)>& work) {
   if (waited && !finished_) waited = Wait(QEventLoop::ExcludeUserInputEvents, std::nullopt);
   if (!waited) cancelled_ = true;
   StopAndJoin();
+  ticks_.stop();
   if (dialog_ != nullptr) dialog_->hide();
   if (failure_) std::rethrow_exception(failure_);
-  return cancelled_;
+  return {cancelled_, !waited};
 }
 
 void WorkRun::Start(const std::function<void(const WorkProgress&)>& work) {
+  started_ = std::chrono::steady_clock::now();
   worker_ = std::thread([this, work] {
     try {
       work(progress_);
@@ -188,6 +193,10 @@ void WorkRun::ShowDialog() {
   QObject::connect(dialog_.data(), &QDialog::finished, this, [this] { Cancel(); });
   ShowProgress();
   dialog_->show();
+  if (texts_.describe) {
+    QObject::connect(&ticks_, &QTimer::timeout, this, [this] { ShowProgress(); });
+    ticks_.start(kTickInterval);
+  }
 }
 
 void WorkRun::ShowProgress() {
@@ -195,9 +204,14 @@ void WorkRun::ShowProgress() {
   const WorkProgress::Share share = progress_.Latest();
   bar_->setRange(0, share.total);
   bar_->setValue(share.done);
+  QString label = texts_.label;
+  if (texts_.describe && share.total > 0) {
+    const auto elapsed = std::chrono::steady_clock::now() - started_;
+    label += QLatin1Char('\n') +
+             QString::fromStdString(texts_.describe(share.done, share.total, elapsed));
+  }
   const std::string note = progress_.Note();
-  const QString label =
-      note.empty() ? texts_.label : texts_.label + QLatin1Char('\n') + QString::fromStdString(note);
+  if (!note.empty()) label += QLatin1Char('\n') + QString::fromStdString(note);
   if (dialog_->labelText() != label) dialog_->setLabelText(label);
 }
 
@@ -214,8 +228,8 @@ void WorkRun::StopAndJoin() {
 
 }  // namespace
 
-bool RunOnWorker(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay,
-                 const std::function<void(const WorkProgress&)>& work) {
+WorkEnd RunOnWorker(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay,
+                    const std::function<void(const WorkProgress&)>& work) {
   WorkRun run(parent, texts, delay);
   return run.Run(work);
 }

@@ -61,25 +61,41 @@ class WorkProgress {
   mutable std::string note_;
 };
 
+// Words for a work's latest report: `done` of `total` steps (total >= 1)
+// after `elapsed` since the work started.
+using DescribeProgress =
+    std::function<std::string(int done, int total, std::chrono::steady_clock::duration elapsed)>;
+
 // The texts of the progress dialog; its button always reads "Отмена".
 struct ProgressTexts {
   QString title;
   QString label;
+  // A line under the label, refreshed with every report and every second, so
+  // that the time elapsed runs on between reports; none when empty.
+  DescribeProgress describe = {};
+};
+
+// How a wait for a work ended, beyond the work's own result.
+struct WorkEnd {
+  // The user pressed "Отмена" (or closed the dialog) before the work's result
+  // was taken, possibly after the work had ended on its own; or the wait was
+  // interrupted.
+  bool cancelled = false;
+  // The wait was cut short from outside (the application quitting), so no
+  // event loop runs any more: nothing is left to tell the user.
+  bool interrupted = false;
 };
 
 namespace detail {
-// Runs `work` on a new thread and returns once it has ended; returns whether
-// the user asked it to stop. Rethrows what `work` threw.
-bool RunOnWorker(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay,
-                 const std::function<void(const WorkProgress&)>& work);
+// Runs `work` on a new thread and returns once it has ended. Rethrows what
+// `work` threw.
+WorkEnd RunOnWorker(QWidget* parent, const ProgressTexts& texts, std::chrono::milliseconds delay,
+                    const std::function<void(const WorkProgress&)>& work);
 }  // namespace detail
 
 template <class Result>
-struct WorkOutcome {
+struct WorkOutcome : WorkEnd {
   Result value;
-  // The user pressed "Отмена" (or closed the dialog) before the work's result
-  // was taken, possibly after the work had ended on its own.
-  bool cancelled = false;
 };
 
 // Runs `work(progress)` on a thread of its own and waits for it on the calling
@@ -96,9 +112,9 @@ auto RunWithProgress(QWidget* parent, const ProgressTexts& texts, std::chrono::m
                      Work&& work) -> WorkOutcome<std::invoke_result_t<Work&, const WorkProgress&>> {
   using Result = std::invoke_result_t<Work&, const WorkProgress&>;
   std::optional<Result> result;
-  const bool cancelled = detail::RunOnWorker(
+  const WorkEnd end = detail::RunOnWorker(
       parent, texts, delay, [&](const WorkProgress& progress) { result.emplace(work(progress)); });
-  return {std::move(*result), cancelled};
+  return {end, std::move(*result)};
 }
 
 }  // namespace brigades::ui

@@ -247,6 +247,28 @@ bool StringGridWidget::viewportEvent(QEvent* event) {
   return true;
 }
 
+void StringGridWidget::SetPlaceholderText(const QString& text) {
+  placeholder_ = text;
+  viewport()->update();
+}
+
+QString StringGridWidget::ShownPlaceholder() const {
+  return RowCount() == 1 ? placeholder_ : QString();
+}
+
+void StringGridWidget::paintEvent(QPaintEvent* event) {
+  QTableView::paintEvent(event);
+  const QString text = ShownPlaceholder();
+  if (text.isEmpty()) return;
+  // Under the header row, wherever it stands (fixed in the header or in the body).
+  const int top = isRowHidden(0) ? 0 : rowViewportPosition(0) + rowHeight(0);
+  QRect area = viewport()->rect();
+  area.setTop(top);
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(area.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
 // The fixed rows leave the body for the header, so they stay put while the
 // body scrolls.
 void StringGridWidget::ShowFixedRows() {

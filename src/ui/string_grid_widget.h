@@ -106,8 +106,15 @@ class StringGridWidget : public QTableView, public StringGrid {
   // empty for a cell that fits.
   QString CellToolTip(const QModelIndex& index) const;
 
+  // A text shown in the empty space under a grid of a single row (the header
+  // row alone), saying why there is nothing to show; none when empty.
+  void SetPlaceholderText(const QString& text);
+  // The placeholder text when it is shown now, else empty.
+  QString ShownPlaceholder() const;
+
  protected:
   bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void ShowFixedRows();
@@ -115,6 +122,7 @@ class StringGridWidget : public QTableView, public StringGrid {
   StringGridItemModel* model_;
   FixedRowsHeader* header_;
   int hidden_rows_ = 0;  // rows 0 .. hidden_rows_ - 1 are hidden from the body
+  QString placeholder_;
 };
 
 }  // namespace brigades::ui

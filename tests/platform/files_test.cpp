@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -204,6 +206,53 @@ TEST_F(DiskFileSystemTest, AbandonedWriteLeavesTheOldFile) {
   EXPECT_EQ(ReplaceFile(files_, half).status.code(), Status::Code::kWriteFailed);
   EXPECT_EQ(Read("result.txt"), "old");
   EXPECT_EQ(NamesIn("."), std::vector<std::string>{"result.txt"});
+}
+
+// What a killed writer leaves is removed when the same file is next written,
+// once it is more than a day old; every other name stays, however close.
+TEST_F(DiskFileSystemTest, StaleTemporariesOfTheWrittenFileAreRemoved) {
+  enum Kind { kFile, kFolder, kLink };
+  struct Entry {
+    const char* name;
+    Kind kind;
+    int age_hours;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {".result.txt.abcdefgh.tmp", kFile, 48, false},
+      {".result.txt.0a1b2c3d.tmp", kFile, 25, false},
+      {".result.txt.recent00.tmp", kFile, 23, true},
+      {".result.txt.abcdefg.tmp", kFile, 48, true},
+      {".result.txt.abcdefghi.tmp", kFile, 48, true},
+      {".result.txt.ABCDEFGH.tmp", kFile, 48, true},
+      {".result.txt.abcd-fgh.tmp", kFile, 48, true},
+      {".result.txt.abcdefgh.tmp~", kFile, 48, true},
+      {".result.txt.abcdefgh.TMP", kFile, 48, true},
+      {".result.txt.abcdefgh", kFile, 48, true},
+      {"result.txt.abcdefgh.tmp", kFile, 48, true},
+      {"..result.txt.abcdefgh.tmp", kFile, 48, true},
+      {".result.txt.txt.abcdefgh.tmp", kFile, 48, true},
+      {".jobs.txt.abcdefgh.tmp", kFile, 48, true},
+      {".result.txt.folder00.tmp", kFolder, 48, true},
+      {".result.txt.linkto00.tmp", kLink, 48, true},
+      {"target", kFile, 48, true},
+  };
+  for (const Entry& entry : entries) {
+    if (entry.kind == kLink) fs::create_symlink("target", entry.name);
+    if (entry.kind == kFolder) fs::create_directory(entry.name);
+    if (entry.kind == kFile) std::ofstream(entry.name) << "left";
+    // The entry's own time, not that of a link's target.
+    const std::time_t then = std::time(nullptr) - std::time_t{entry.age_hours} * 3600;
+    const struct timespec times[2] = {{then, 0}, {then, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, entry.name, times, AT_SYMLINK_NOFOLLOW), 0) << entry.name;
+  }
+  ASSERT_TRUE(ReplaceFile(files_, Bytes("result.txt", "new")).Replaced());
+  std::vector<std::string> expected{"result.txt"};
+  for (const Entry& entry : entries) {
+    if (entry.stays) expected.emplace_back(entry.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(NamesIn("."), expected);
 }
 
 TEST_F(DiskFileSystemTest, KindsOfNames) {

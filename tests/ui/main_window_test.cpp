@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <atomic>
@@ -71,11 +72,15 @@ class MainWindowTest : public FormFixture {
   BarChart& Chart() { return Control<BarChart>("Chart1"); }
   bool SolveEnabled() { return Control<QPushButton>("Button1").isEnabled(); }
 
-  // A cancelled solve shows nothing, writes nothing and leaves "Найти решение"
-  // enabled, with no dialog left open.
+  // A cancelled solve says so, shows no plan, writes nothing and leaves
+  // "Найти решение" enabled, with no dialog left open.
   void ExpectCancelledSolve() {
-    EXPECT_TRUE(answerer_.boxes.empty());
+    ASSERT_EQ(answerer_.boxes.size(), 1u);
+    EXPECT_EQ(answerer_.boxes[0].text,
+              "Поиск прерван: решение не найдено, файл «result.txt» не изменён");
+    EXPECT_EQ(answerer_.boxes[0].caption, "Информация");
     EXPECT_EQ(Grid("StringGrid3").RowCount(), 1);
+    EXPECT_EQ(Grid("StringGrid3").ShownPlaceholder().toStdString(), "Решения нет");
     EXPECT_EQ(Chart().Set(1)->count(), 0);
     EXPECT_FALSE(QFile::exists(QStringLiteral("result.txt")));
     EXPECT_TRUE(SolveEnabled());
@@ -277,7 +282,9 @@ TEST_F(MainWindowTest, CancellingTheProgressDialogStopsTheSolveWithoutResults) {
   form_->SetProgressDelay(std::chrono::milliseconds(0));
   Click("Button1");
   ASSERT_EQ(answerer_.progress_dialogs.size(), 1u);
-  EXPECT_EQ(answerer_.progress_dialogs[0].label, "Поиск решения…");
+  // Under the label, once the search has reported, how far it has come.
+  const std::string& label = answerer_.progress_dialogs[0].label;
+  EXPECT_EQ(label.substr(0, label.find('\n')), "Поиск решения…");
   EXPECT_EQ(answerer_.progress_dialogs[0].cancel_text, "Отмена");
   ExpectCancelledSolve();
 }
@@ -431,6 +438,7 @@ TEST_F(MainWindowSearchTest, CancelDuringTheSearchLeavesNoResultAndSolveEnabled)
   ExpectCancelledSolve();
 
   // "Найти решение" works again at once.
+  answerer_.boxes.clear();
   SearchAfter([](const SearchProgress&) {});
   answerer_.cancel_progress = false;
   Click("Button1");
@@ -458,8 +466,9 @@ TEST_F(MainWindowSearchTest, WindowRepaintsWhileTheSearchRuns) {
   bool repainted = false;
   SearchAfter([&](const SearchProgress&) {
     const int before = counter.paints.load();
-    QMetaObject::invokeMethod(
-        form_.get(), [this] { form_->update(); }, Qt::QueuedConnection);
+    // By name, so that Qt alone makes and frees what carries the call
+    // across the threads.
+    QMetaObject::invokeMethod(form_.get(), "update", Qt::QueuedConnection);
     repainted = WaitOnSearchThread([&] { return counter.paints.load() > before; });
   });
   Click("Button1");
@@ -473,18 +482,21 @@ TEST_F(MainWindowSearchTest, WindowRepaintsWhileTheSearchRuns) {
 TEST_F(MainWindowSearchTest, WindowTakesNoInputUnderTheProgressDialog) {
   ReadFiles();
   std::atomic<int> searches{0};
+  std::atomic<bool> searching{false};
   std::atomic<bool> input_sent{false};
+  // The input comes from the window's thread once the search runs.
+  QTimer send_input;
+  QObject::connect(&send_input, &QTimer::timeout, [&] {
+    if (!searching.load() || input_sent.load()) return;
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, CentreInWindow("Button1"));
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    input_sent = true;
+  });
+  send_input.start(1);
   bool input_done = false;
   SearchAfter([&](const SearchProgress&) {
     if (++searches > 1) return;
-    QMetaObject::invokeMethod(
-        form_.get(),
-        [this, &input_sent] {
-          QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, CentreInWindow("Button1"));
-          QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-          input_sent = true;
-        },
-        Qt::QueuedConnection);
+    searching = true;
     input_done = WaitOnSearchThread([&] { return input_sent.load(); });
   });
   answerer_.cancel_progress = false;

@@ -7,9 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -40,10 +41,21 @@ TEST(QuitDuringSolveTest, StopsTheSearchAndShowsNothing) {
   form.Button3Click();
   ASSERT_TRUE(form.SolveEnabled());
 
+  // The quit comes from the window's thread once the search runs. Nothing
+  // crosses from the search's thread to the window's but through the window's
+  // own code: a call posted from there would be made on one thread and freed
+  // on the other behind Qt's locks, which ThreadSanitizer cannot see.
+  std::atomic<bool> searching{false};
+  QTimer quit;
+  QObject::connect(&quit, &QTimer::timeout, [&] {
+    if (!searching.load()) return;
+    quit.stop();
+    QCoreApplication::exit(0);
+  });
+  quit.start(1);
   bool stopped = false;
   form.SetSearch([&](TProblem& p, Random& random, const SearchProgress& progress) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    searching = true;
     // The search goes on until the window asks it to stop; a window that
     // never does fails the test after a long while instead of hanging it.
     for (int i = 0; i < 30000 && !stopped; ++i) {

@@ -213,6 +213,16 @@ TEST_F(StringGridWidgetTest, FixedRowStaysInTheHeaderUntilTheGridIsCutToIt) {
   EXPECT_TRUE(grid_->horizontalHeader()->isVisible());
 }
 
+// The placeholder fills the empty space under a lone header row, and only then.
+TEST_F(StringGridWidgetTest, PlaceholderShownUnderTheHeaderRowAlone) {
+  grid_->SetPlaceholderText(QStringLiteral("Решения нет"));
+  EXPECT_EQ(grid_->ShownPlaceholder(), QString());
+  grid_->SetRowCount(1);
+  EXPECT_EQ(grid_->ShownPlaceholder(), QStringLiteral("Решения нет"));
+  grid_->SetRowCount(2);
+  EXPECT_EQ(grid_->ShownPlaceholder(), QString());
+}
+
 TEST_F(StringGridWidgetTest, RefusedFixedRowsChangeNothing) {
   grid_->SetRowCount(2);
   EXPECT_THROW(grid_->SetFixedRows(2), EInvalidGridOperation);

@@ -12,6 +12,13 @@
 #include "platform/convert.h"
 #include "platform/errors.h"
 
+// The yardstick is proved by its comparisons with the code under test, in
+// every build. Under the sanitizers its literal passes, which take most of
+// the time of those comparisons, run unchecked: only the code under test is
+// instrumented. The attribute leaves the library functions the passes call
+// (the containers' members) instrumented as everywhere else.
+#define UNCHECKED __attribute__((no_sanitize("address", "thread", "undefined")))
+
 namespace brigades::reference {
 namespace {
 
@@ -21,21 +28,21 @@ constexpr double kMinLoadShare = 0.8;
 // the solve refuses such instances, and so does the yardstick.
 constexpr std::int64_t kLargestExactPenalty = std::int64_t{1} << 53;
 
-std::size_t At(int index) { return static_cast<std::size_t>(index); }
+UNCHECKED std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-void PutOn(TProblem& p, int task, int brigade) {
+UNCHECKED void PutOn(TProblem& p, int task, int brigade) {
   p.Assign[At(task)] = brigade;
   p.Load[At(brigade)] += p.TaskTime[At(task)];
 }
 
-void TakeOff(TProblem& p, int task, int brigade) {
+UNCHECKED void TakeOff(TProblem& p, int task, int brigade) {
   p.Assign[At(task)] = 0;
   p.Load[At(brigade)] -= p.TaskTime[At(task)];
 }
 
 // The penalty of a brigade at its load: the excess above its time, else the
 // shortage below 0.8 of it, compared without truncation, else 0.
-double PenaltyAtLoad(const TProblem& p, int b) {
+UNCHECKED double PenaltyAtLoad(const TProblem& p, int b) {
   const std::int64_t load = p.Load[At(b)];
   const std::int64_t time = p.BrigadeTime[At(b)];
   if (load > time) return static_cast<double>((load - time) * p.ExcessCoef);
@@ -44,7 +51,7 @@ double PenaltyAtLoad(const TProblem& p, int b) {
          static_cast<double>(p.ShortageCoef);
 }
 
-void PricePenalties(TProblem& p) {
+UNCHECKED void PricePenalties(TProblem& p) {
   double sum = 0;
   for (int b = 0; b < p.BrigadeCount; ++b) {
     p.Penalty[At(b)] = static_cast<std::int64_t>(PenaltyAtLoad(p, b));
@@ -55,7 +62,7 @@ void PricePenalties(TProblem& p) {
 
 // The form the passes price a new load in: a shortage only below the
 // truncated product time * 0.8.
-double CandidatePrice(const TProblem& p, int b, std::int64_t new_load) {
+UNCHECKED double CandidatePrice(const TProblem& p, int b, std::int64_t new_load) {
   const std::int64_t time = p.BrigadeTime[At(b)];
   if (new_load > time) return static_cast<double>((new_load - time) * p.ExcessCoef);
   if (new_load < static_cast<std::int64_t>(static_cast<double>(time) * kMinLoadShare)) {
@@ -65,11 +72,11 @@ double CandidatePrice(const TProblem& p, int b, std::int64_t new_load) {
   return 0;
 }
 
-double OldPair(const TProblem& p, int a, int b) {
+UNCHECKED double OldPair(const TProblem& p, int a, int b) {
   return static_cast<double>(p.Penalty[At(a)] + p.Penalty[At(b)]);
 }
 
-void Statistics(TProblem& p) {
+UNCHECKED void Statistics(TProblem& p) {
   p.TotalTaskTime = 0;
   p.MaxTaskTime = p.TaskTime[0];
   p.MaxTaskIndex = 0;
@@ -93,7 +100,7 @@ void Statistics(TProblem& p) {
   }
 }
 
-void RefuseInexactTotals(const TProblem& p) {
+UNCHECKED void RefuseInexactTotals(const TProblem& p) {
   std::int64_t product = 0;
   if (__builtin_mul_overflow(p.ExcessCoef, p.TotalTaskTime, &product) ||
       product > kLargestExactPenalty - p.TotalBrigadeTime) {
@@ -106,7 +113,7 @@ void RefuseInexactTotals(const TProblem& p) {
 // After the local search of each start: a lower total wins; an equal total
 // wins only with a smaller dispersion; the dispersion is computed in both
 // cases and in no other.
-void AcceptanceRule(TProblem& p) {
+UNCHECKED void AcceptanceRule(TProblem& p) {
   if (p.TotalPenalty < p.BestPenalty) {
     ReferenceComputeDispersion(p);
     p.BestDispersion = p.Dispersion;
@@ -123,8 +130,8 @@ void AcceptanceRule(TProblem& p) {
 
 }  // namespace
 
-SolveStatus ReferenceFindSolution(TProblem& p, Random& random,
-                                  const std::function<bool(int, int)>& progress) {
+UNCHECKED SolveStatus ReferenceFindSolution(TProblem& p, Random& random,
+                                            const std::function<bool(int, int)>& progress) {
   Statistics(p);
   if (p.TotalTaskTime > p.TotalBrigadeTime) return SolveStatus::kUnsolvable;
   p.ShortageCoef = 1;
@@ -165,7 +172,7 @@ SolveStatus ReferenceFindSolution(TProblem& p, Random& random,
   return SolveStatus::kSolved;
 }
 
-void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random) {
+UNCHECKED void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random) {
   for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
   PutOn(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
@@ -173,7 +180,7 @@ void ReferenceSeedAssignment(TProblem& p, int task, int brigade, Random& random)
   }
 }
 
-void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random) {
+UNCHECKED void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& random) {
   for (int b = 0; b < p.BrigadeCount; ++b) p.Load[At(b)] = 0;
   PutOn(p, task, brigade);
   for (int i = 0; i < p.TaskCount; ++i) {
@@ -184,7 +191,7 @@ void ReferenceSeedAssignmentExcept(TProblem& p, int task, int brigade, Random& r
   }
 }
 
-void ReferenceComputeDispersion(TProblem& p) {
+UNCHECKED void ReferenceComputeDispersion(TProblem& p) {
   const int n = p.BrigadeCount;
   p.RelLoad.clear();
   p.SqDev.clear();
@@ -210,9 +217,9 @@ void ReferenceComputeDispersion(TProblem& p) {
   p.Dispersion = p.Dispersion / n;
 }
 
-void ReferenceComputePenalties(TProblem& p) { PricePenalties(p); }
+UNCHECKED void ReferenceComputePenalties(TProblem& p) { PricePenalties(p); }
 
-void ReferenceMovePass(TProblem& p) {
+UNCHECKED void ReferenceMovePass(TProblem& p) {
   for (;;) {
     double best_total = p.TotalPenalty;
     bool found = false;
@@ -246,7 +253,7 @@ void ReferenceMovePass(TProblem& p) {
   }
 }
 
-void ReferenceSwapPass(TProblem& p) {
+UNCHECKED void ReferenceSwapPass(TProblem& p) {
   for (;;) {
     double best_total = p.TotalPenalty;
     bool found = false;
@@ -285,7 +292,7 @@ void ReferenceSwapPass(TProblem& p) {
   }
 }
 
-void ReferenceLocalSearch(TProblem& p) {
+UNCHECKED void ReferenceLocalSearch(TProblem& p) {
   ReferenceMovePass(p);
   ReferenceSwapPass(p);
 }
