@@ -290,6 +290,17 @@ PlanWindow::PlanWindow(PlanDocument& document, QWidget* parent)
   });
   connect(&document_, &PlanDocument::PlansChanged, this, [this] { RedrawList(); });
   connect(&document_, &PlanDocument::PinsChanged, this, [this] { ShowTasksOfSelected(); });
+  // A new plan or new pins redraw the table: the brigade chosen stays chosen.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { kept_brigade_ = SelectedBrigade(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (kept_brigade_ < 1 || kept_brigade_ > model_->rowCount()) return;
+    const QModelIndex row = proxy_->mapFromSource(model_->index(kept_brigade_ - 1, 0));
+    if (!row.isValid()) return;
+    table_->setCurrentIndex(row);
+    table_->selectionModel()->select(
+        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
   connect(&document_, &PlanDocument::SavedChanged, this, [this] { RedrawTitle(); });
   connect(&document_, &PlanDocument::ComparedChanged, this, [this] { RedrawMoved(); });
   RedrawFigures();

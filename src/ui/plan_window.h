@@ -170,6 +170,7 @@ class PlanWindow : public QWidget {
   QTreeWidget* list_ = nullptr;
   QPlainTextEdit* moved_ = nullptr;
   QUndoView* steps_ = nullptr;
+  int kept_brigade_ = 0;  // chosen while the table is redrawn, from 1
   int sort_column_ = -1;
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };

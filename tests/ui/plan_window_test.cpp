@@ -245,8 +245,10 @@ TEST_F(PlanWindowTest, AMoveRedrawsEveryPageAndCtrlZAndCtrlYTakeItBackAndAgain) 
   const std::vector<int> assign = document.Current()->assign;
   ui::PlanWindow* window = form_->OpenPlanWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  // Task 3 (50) joins task 1 (85).
+  ASSERT_TRUE(window->GoToBrigade(assign[0] + 1));
+  // Task 3 (50) joins task 1 (85); the brigade chosen stays chosen.
   EXPECT_EQ(window->MoveTask(3, assign[0] + 1), QString());
+  EXPECT_EQ(window->Table().currentIndex().data().toInt(), assign[0] + 1);
   const std::vector<std::string> moved = LoadsOnThePages();
   EXPECT_EQ(moved[static_cast<std::size_t>(assign[0])], "135/135/135");
   EXPECT_EQ(moved[static_cast<std::size_t>(assign[2])], "0/0/0");
