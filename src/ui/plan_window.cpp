@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -26,6 +28,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUndoView>
 #include <QVBoxLayout>
@@ -384,6 +388,12 @@ QWidget* PlanWindow::CreatePlanSide() {
   tasks_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tasks_->setSelectionMode(QAbstractItemView::SingleSelection);
   tasks_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A task dragged onto a brigade's row of the table moves there.
+  tasks_->setDragEnabled(true);
+  tasks_->setDragDropMode(QAbstractItemView::DragOnly);
+  table_->setAcceptDrops(true);
+  table_->viewport()->setAcceptDrops(true);
+  table_->viewport()->installEventFilter(this);
   tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   tasks_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
   tasks_->setMinimumWidth(220);
@@ -938,6 +948,58 @@ void PlanWindow::UnpinSelected() {
   } else if (const int brigade = SelectedBrigade(); brigade > 0) {
     UnpinBrigade(brigade);
   }
+}
+
+QString PlanWindow::DropText(int task, int brigade) const {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr || !CheckTask(task).isEmpty() || !CheckBrigade(brigade).isEmpty() ||
+      document_.IsPinned(task - 1)) {
+    return {};
+  }
+  const std::int64_t change =
+      EditPlan(*plan, document_.Data(), {TaskMove{task - 1, brigade - 1}}).penalty - plan->penalty;
+  if (change == 0) return QStringLiteral("штраф не изменится");
+  return change > 0 ? QStringLiteral("штраф +%1").arg(change)
+                    : QStringLiteral("штраф −%1").arg(-change);
+}
+
+bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched != table_->viewport() ||
+      (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  const int task = SelectedTask();
+  const QModelIndex row = proxy_->mapToSource(table_->indexAt(drop->position().toPoint()));
+  if (drop->source() != tasks_ || task == 0 || tasks_->currentRow() < 0) {
+    drop->ignore();
+    return true;
+  }
+  if (type == QEvent::DragEnter) {
+    drop->acceptProposedAction();
+    return true;
+  }
+  const QString text = row.isValid() ? DropText(task, row.row() + 1) : QString();
+  if (type == QEvent::DragMove) {
+    if (text.isEmpty()) {
+      drop->ignore();
+      QToolTip::hideText();
+    } else {
+      drop->acceptProposedAction();
+      QToolTip::showText(
+          table_->viewport()->mapToGlobal(drop->position().toPoint()),
+          QStringLiteral("Задание %1 → бригада %2: %3").arg(task).arg(row.row() + 1).arg(text),
+          table_->viewport());
+    }
+    return true;
+  }
+  QToolTip::hideText();
+  if (text.isEmpty()) return true;
+  drop->acceptProposedAction();
+  // After the drag has ended: the move redraws the list the drag came from.
+  QTimer::singleShot(0, this, [this, task, brigade = row.row() + 1] { MoveTask(task, brigade); });
+  return true;
 }
 
 void PlanWindow::Tell(const QString& text) {

@@ -127,9 +127,14 @@ class PlanWindow : public QWidget {
   QString PinBrigade(int brigade);
   QString UnpinTask(int task);
   QString UnpinBrigade(int brigade);
+  // What moving `task` to `brigade` (from 1) would do to the penalty, as a
+  // drag of the task over that brigade's row shows it: «штраф +7700»,
+  // «штраф −120», «штраф не изменится»; empty when the move is not possible.
+  QString DropText(int task, int brigade) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();

@@ -246,6 +246,8 @@ TEST_F(PlanWindowTest, AMoveRedrawsEveryPageAndCtrlZAndCtrlYTakeItBackAndAgain) 
   ui::PlanWindow* window = form_->OpenPlanWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   ASSERT_TRUE(window->GoToBrigade(assign[0] + 1));
+  const QString drop = window->DropText(3, assign[0] + 1);
+  EXPECT_EQ(window->DropText(3, assign[2] + 1), QStringLiteral("штраф не изменится"));
   // Task 3 (50) joins task 1 (85); the brigade chosen stays chosen.
   EXPECT_EQ(window->MoveTask(3, assign[0] + 1), QString());
   EXPECT_EQ(window->Table().currentIndex().data().toInt(), assign[0] + 1);
@@ -253,6 +255,9 @@ TEST_F(PlanWindowTest, AMoveRedrawsEveryPageAndCtrlZAndCtrlYTakeItBackAndAgain) 
   EXPECT_EQ(moved[static_cast<std::size_t>(assign[0])], "135/135/135");
   EXPECT_EQ(moved[static_cast<std::size_t>(assign[2])], "0/0/0");
   ASSERT_EQ(document.Count(), 2);
+  EXPECT_EQ(
+      drop,
+      QStringLiteral("штраф +%1").arg(document.Current()->penalty - document.At(0).plan.penalty));
   EXPECT_EQ(ui::OriginText(*document.CurrentEntry()).toStdString(), "Изменено вручную");
   EXPECT_EQ(document.Current()->penalty,
             PlanOf(document.Data(), document.Current()->assign).penalty);
