@@ -96,25 +96,30 @@ std::int64_t PenaltyOfLoads(const std::vector<int>& brigade_times,
   return penalty;
 }
 
+BrigadeFigures FiguresOfBrigade(int time, std::int64_t load, std::int64_t excess_coef) {
+  BrigadeFigures row;
+  row.time = time;
+  row.load = load;
+  row.share = static_cast<double>(row.load) / row.time;
+  row.penalty = StoredPenalty(row.time, row.load, excess_coef);
+  if (row.load > row.time) {
+    row.excess = row.load - row.time;
+  } else {
+    const double band = BandOf(row.time);
+    if (static_cast<double>(row.load) < band) row.exact_shortage = band - row.load;
+    row.shortage = row.penalty;
+  }
+  return row;
+}
+
 PlanFigures AssessPlan(const Instance& instance, const std::vector<int>& assign) {
   PlanFigures figures;
   figures.excess_coef = ExcessCoefOf(instance);
   const std::vector<std::int64_t> loads = LoadsOf(instance, assign);
   for (std::size_t b = 0; b < loads.size(); ++b) {
-    BrigadeFigures row;
-    row.time = instance.brigade_times[b];
-    row.load = loads[b];
-    row.share = static_cast<double>(row.load) / row.time;
-    row.penalty = StoredPenalty(row.time, row.load, figures.excess_coef);
-    if (row.load > row.time) {
-      row.excess = row.load - row.time;
-    } else {
-      const double band = BandOf(row.time);
-      if (static_cast<double>(row.load) < band) row.exact_shortage = band - row.load;
-      row.shortage = row.penalty;
-    }
-    figures.penalty += row.penalty;
-    figures.brigades.push_back(row);
+    figures.brigades.push_back(
+        FiguresOfBrigade(instance.brigade_times[b], loads[b], figures.excess_coef));
+    figures.penalty += figures.brigades.back().penalty;
   }
   figures.dispersion = DispersionOfLoads(instance.brigade_times, loads);
   return figures;

@@ -45,6 +45,9 @@ struct PlanFigures {
   double dispersion = 0;     // as the solve computes it for the same plan
 };
 
+// The figures of a brigade of working time `time` with `load`.
+BrigadeFigures FiguresOfBrigade(int time, std::int64_t load, std::int64_t excess_coef);
+
 // REQUIRES: CheckInstance and CheckPlan are empty.
 PlanFigures AssessPlan(const Instance& instance, const std::vector<int>& assign);
 

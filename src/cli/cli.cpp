@@ -13,8 +13,8 @@
 #include "cli/console_text.h"
 #include "cli/console_window.h"
 #include "cli/plan_workbook.h"
-#include "cli/plan_commands.h"
 #include "cli/pins_option.h"
+#include "cli/plan_commands.h"
 #include "cli/progress_line.h"
 #include "input/generator.h"
 #include "input/input_files.h"
@@ -102,12 +102,13 @@ constexpr char kHelpAfterThreads[] =
     "             Excel FILE (путь от текущего каталога): листы «Распределение»,\n"
     "             «Оценка решения» и «Итог» (штраф, дисперсия, нижняя оценка, вывод).\n"
     "\n"
-    "  --pins FILE  (у improve; у solve — вместе с --assess или --json) задания,\n"
-    "             закреплённые за бригадами: по строке «задание - бригада» на\n"
-    "             задание, как в отчёте. improve ищет только среди решений, где\n"
-    "             они на своих местах, и оценивает их; без --pins improve читает\n"
-    "             «pins.txt» из папки данных, если он есть. Закрепление, которое\n"
-    "             не подходит к данным, — код завершения 1.\n"
+    "  --pins FILE  (у improve и assess; у solve — вместе с --assess или --json)\n"
+    "             задания, закреплённые за бригадами: по строке «задание - бригада»\n"
+    "             на задание, как в отчёте. improve ищет только среди решений, где\n"
+    "             они на своих местах, и оценивает их; assess оценивает решение\n"
+    "             среди таких решений, если оно их сохраняет. Без --pins improve и\n"
+    "             assess читают «pins.txt» из папки данных, если он есть.\n"
+    "             Закрепление, которое не подходит к данным, — код завершения 1.\n"
     "\n"
     "  brigades-cli --help\n"
     "      Эта справка.\n"
@@ -481,12 +482,14 @@ void AddPins(SolveSteps& steps, const PinsSource& source, std::ostream& err) {
 }
 
 // The pins of a command: the file named by --pins (relative to the current
-// folder, as any file named on the command line), else for "improve"
-// "pins.txt" of the data folder when it is there.
+// folder, as any file named on the command line), else for "improve" and
+// "assess" "pins.txt" of the data folder when it is there.
 PinsSource PinsSourceOf(const std::string& command, const std::optional<std::string>& named,
                         FileSystem& files, FileSystem& data_files) {
   if (named) return PinsSource{&files, *named, true};
-  if (command == "improve") return PinsSource{&data_files, kPinsFileName, false};
+  if (command == "improve" || command == "assess") {
+    return PinsSource{&data_files, kPinsFileName, false};
+  }
   return {};
 }
 
@@ -524,7 +527,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     AddPins(steps, pins, err);
     return Solve(out, err, files, random, options, session, steps);
   }
-  if (args[0] == "assess") return AssessPlanFile(args, out, err, files);
+  if (args[0] == "assess") return AssessPlanFile(args, out, err, files, pins);
   if (args[0] == "compare") return ComparePlanFiles(args, out, err, files);
   std::vector<std::string> improve_args = args;
   std::string from_reason;
@@ -548,7 +551,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   const assess::ImproveProgress stop = [&session](const assess::ImproveStatus&) {
     return !Interrupted(session);
   };
-  if (from) return ImproveFromFile(*from, parsed, out, err, files, stop);
+  if (from) return ImproveFromFile(*from, parsed, out, err, files, stop, pins);
   steps.after = ImproveAfterSolve(parsed, out, err, files, stop);
   AddPins(steps, pins, err);
   return Solve(out, err, files, random, options, session, steps);

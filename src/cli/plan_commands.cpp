@@ -69,15 +69,16 @@ std::string FiguresLine(const std::string& name, const Plan& plan) {
 }  // namespace
 
 int AssessPlanFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& files) {
+                   FileSystem& files, const PinsSource& pins) {
   AssessArgs parsed;
   if (const auto reason = ParseAssessArgs(args, parsed)) {
     return UsageError(err, *reason, kAssessUsage);
   }
   TProblem& p = Problem();
   if (const std::optional<int> rejected = ReadData(p, files, err)) return *rejected;
-  const std::optional<Plan> plan = ReadPlan(p, files, *parsed.plan, err);
+  std::optional<Plan> plan = ReadPlan(p, files, *parsed.plan, err);
   if (!plan) return kExitRejected;
+  if (const std::optional<int> rejected = ReadPinsOf(p, pins, plan->pins, err)) return *rejected;
   try {
     if (parsed.json) return PrintJudgedPlan(p, *plan, JudgedForm::kJson, kExitDone, out, err);
     PrintTable(ResultTableOf(*plan), out);
@@ -148,11 +149,13 @@ std::optional<std::string> TakeFromArg(std::vector<std::string>& args, std::stri
 }
 
 int ImproveFromFile(const std::string& file, const ImproveArgs& args, std::ostream& out,
-                    std::ostream& err, FileSystem& files, const assess::ImproveProgress& progress) {
+                    std::ostream& err, FileSystem& files, const assess::ImproveProgress& progress,
+                    const PinsSource& pins) {
   TProblem& p = Problem();
   if (const std::optional<int> rejected = ReadData(p, files, err)) return *rejected;
   std::optional<Plan> plan = ReadPlan(p, files, file, err);
   if (!plan) return kExitRejected;
+  if (const std::optional<int> rejected = ReadPinsOf(p, pins, plan->pins, err)) return *rejected;
   SolveResult start;
   start.plan = std::move(plan);
   try {

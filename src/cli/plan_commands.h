@@ -10,6 +10,7 @@
 
 #include "assess/improve.h"
 #include "cli/assess_commands.h"
+#include "cli/pins_option.h"
 #include "model/problem.h"
 #include "platform/files.h"
 
@@ -25,10 +26,11 @@ std::optional<int> ReadData(TProblem& p, FileSystem& files, std::ostream& err);
 // "assess --plan FILE [--json]" (args[0] is "assess"): the plan of FILE,
 // judged against the data, printed as "solve --assess" prints the solve's
 // (the result table, the summary, the assessment) or as "solve --json" does.
-// Writes no file. kExitRejected, with the reason on `err`, for data or a
-// plan file that cannot be assessed.
+// With the pins of `pins` the plan is judged among the plans that keep them
+// (when it does) and the JSON lists them. Writes no file. kExitRejected, with
+// the reason on `err`, for data, a plan file or pins that cannot be assessed.
 int AssessPlanFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& files);
+                   FileSystem& files, const PinsSource& pins = {});
 
 // "compare A B": the tasks whose brigade differs (task, brigade in A,
 // brigade in B), then the penalty and dispersion of each plan.
@@ -40,8 +42,10 @@ int ComparePlanFiles(const std::vector<std::string>& args, std::ostream& out, st
 std::optional<std::string> TakeFromArg(std::vector<std::string>& args, std::string& reason);
 
 // "improve --from FILE": the exact search from the plan of FILE in place of
-// a solve's, then as "improve" goes on (ImproveAfterSolve).
+// a solve's, then as "improve" goes on (ImproveAfterSolve), keeping the pins
+// of `pins`.
 int ImproveFromFile(const std::string& file, const ImproveArgs& args, std::ostream& out,
-                    std::ostream& err, FileSystem& files, const assess::ImproveProgress& progress);
+                    std::ostream& err, FileSystem& files, const assess::ImproveProgress& progress,
+                    const PinsSource& pins = {});
 
 }  // namespace brigades::cli

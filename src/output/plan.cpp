@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "assess/excess_relaxation.h"
 #include "assess/pins.h"
@@ -95,6 +96,49 @@ void JudgePlan(Plan& plan, const Instance& instance) {
   }
   judgement.verdict = assess::Judge(plan.penalty, judgement.bound, plan.proven_optimal);
   plan.judgement = judgement;
+}
+
+Plan EditPlan(const Plan& plan, const Instance& instance, const std::vector<TaskMove>& moves) {
+  Plan edited;
+  edited.assign = plan.assign;
+  edited.brigades = plan.brigades;
+  edited.shortage_coef = plan.shortage_coef;
+  edited.excess_coef = plan.excess_coef;
+  edited.penalty = plan.penalty;
+  edited.origin = PlanOrigin::kHand;
+  edited.pins = plan.pins;
+  std::vector<bool> touched(plan.brigades.size(), false);
+  for (const TaskMove& move : moves) {
+    const auto task = static_cast<std::size_t>(move.task);
+    const auto from = static_cast<std::size_t>(edited.assign[task]);
+    const auto to = static_cast<std::size_t>(move.brigade);
+    if (from == to) continue;
+    const int duration = instance.task_times[task];
+    for (const auto& [brigade, change] : {std::pair{from, -duration}, std::pair{to, duration}}) {
+      assess::BrigadeFigures& figures = edited.brigades[brigade];
+      edited.penalty -= figures.penalty;
+      figures = assess::FiguresOfBrigade(figures.time, figures.load + change, edited.excess_coef);
+      edited.penalty += figures.penalty;
+      touched[brigade] = true;
+    }
+    edited.assign[task] = move.brigade;
+  }
+  std::vector<std::int64_t> loads;
+  loads.reserve(edited.brigades.size());
+  for (const assess::BrigadeFigures& figures : edited.brigades) loads.push_back(figures.load);
+  edited.dispersion = assess::DispersionOfLoads(instance.brigade_times, loads);
+  edited.tracked_penalty = static_cast<double>(edited.penalty);
+  edited.tracked_dispersion = edited.dispersion;
+  for (std::size_t b = 0; b < touched.size(); ++b) {
+    if (touched[b]) edited.changed_brigades.push_back(static_cast<int>(b));
+  }
+  if (plan.judgement && !(plan.judgement->bound.pinned && !KeepsItsPins(edited))) {
+    Judgement judgement;
+    judgement.bound = plan.judgement->bound;
+    judgement.verdict = assess::Judge(edited.penalty, judgement.bound);
+    edited.judgement = judgement;
+  }
+  return edited;
 }
 
 namespace {

@@ -41,6 +41,7 @@ enum class PlanOrigin {
   kSolve,    // the multi-start search of "Найти решение", run to its end
   kImprove,  // the exact search of "Улучшить решение"
   kFile,     // read from a plan file (the report's format) against the data loaded
+  kHand,     // a plan of the session with tasks moved by hand
 };
 
 struct Judgement {
@@ -101,6 +102,23 @@ void JudgePlan(Plan& plan, const Instance& instance);
 
 // True when the plan has pins and keeps every one.
 bool KeepsItsPins(const Plan& plan);
+
+// A change by hand: task `task` goes to brigade `brigade` (both from 0).
+struct TaskMove {
+  int task = 0;
+  int brigade = 0;
+};
+
+// The plan `plan` with `moves` made in order, as PlanOf prices the edited
+// assignment, figure for figure, though only the brigades the moves touch
+// are priced anew (and the dispersion, which takes every load). Origin
+// kHand; the touched brigades are its changed brigades; the pins stay. A
+// judged plan keeps its bound, which no edit changes, and its verdict is
+// judged anew against it; a bound of the pinned plans is dropped when an
+// edit breaks a pin.
+// REQUIRES: `plan` has the figures of its assignment for `instance`; every
+// task and brigade of `moves` is in range.
+Plan EditPlan(const Plan& plan, const Instance& instance, const std::vector<TaskMove>& moves);
 
 // "Улучшить решение": the exact search from `start`; the plan it ends with,
 // judged, never worse than the start, with its changed brigades marked.

@@ -93,6 +93,8 @@ void AssessmentPage::Button4Click() {
   if (document_.Current() == nullptr || !document_.CurrentEntry()->judge_error.empty()) return;
   assess::ImproveOptions options;
   options.time_limit_seconds = time_limit_seconds_;
+  // The search starts from the plan shown, with the pinned tasks moved to their brigades.
+  options.pins = document_.Pins();
   try {
     const ProgressTexts texts{QStringLiteral("Улучшение решения"),
                               QStringLiteral("Поиск решения с меньшим штрафом…")};

@@ -346,6 +346,11 @@ void Tfr::Button3Click() {
   document_->Reset();
   RunCommand([this] { brigades::ReadInputFiles(brigades::Problem(), *this, files_); });
   document_->Reset(brigades::InstanceOf(brigades::Problem()));
+  // The pins belong to the data read; those of other data would not fit.
+  if (brigades::Problem().BrigadeCount > 0 && brigades::Problem().TaskCount > 0) {
+    const QString pins_problem = document_->LoadPins();
+    if (!pins_problem.isEmpty()) brigades::ui::ShowErrorBox(this, pins_problem);
+  }
 }
 
 void Tfr::RunCommand(const std::function<void()>& command) {

@@ -6,8 +6,13 @@
 // Every plan the session meets is kept: the solve's, each improved one
 // (taken or declined), each opened from a file. Choosing one as the current
 // plan goes through the undo stack, as any later change of the plan by hand
-// will, so the planner can step back. The document also knows which plan
-// "result.txt" holds, for the `*` in the title and the question on closing.
+// will, so the planner can step back. A change by hand makes a new plan of
+// the session, «изменено вручную», priced anew for the brigades it touches
+// and judged against the bound of the plan it came from. The tasks pinned
+// to a brigade belong to the data: they are read from "pins.txt" beside it
+// and written there whenever they change, and «Улучшить решение» keeps
+// them. The document also knows which plan "result.txt" holds, for the `*`
+// in the title and the question on closing.
 #pragma once
 
 #include <QDateTime>
@@ -43,7 +48,8 @@ class PlanDocument : public QObject {
   // `files` is where "result.txt" is written; it must outlive the document.
   explicit PlanDocument(FileSystem& files, QObject* parent = nullptr);
 
-  // New data: the plans of the old are forgotten, and there is no current plan.
+  // New data: the plans of the old are forgotten, and there is no current
+  // plan. The pins stay only when the data is the same.
   void Reset(Instance instance = {});
   const Instance& Data() const { return instance_; }
 
@@ -67,6 +73,24 @@ class PlanDocument : public QObject {
 
   // Makes plan `index` the current one, as a step of the undo stack.
   void Choose(int index);
+
+  // A change by hand of the current plan, as a step of the undo stack named
+  // `step`: the edited plan joins the list and becomes the current one.
+  // Returns why it cannot be made (a pinned task would move), else empty.
+  // Moves of a task to its own brigade change nothing and make no step.
+  QString Edit(const std::vector<TaskMove>& moves, const QString& step);
+
+  // Per task the brigade it is pinned to (from 0), -1 when free; empty when
+  // nothing is pinned.
+  const std::vector<int>& Pins() const { return pins_; }
+  bool IsPinned(int task) const;
+  // Replaces the pins, as a step of the undo stack named `step`; the step
+  // and its undoing write "pins.txt". Returns why the file could not be
+  // written (the pins are then as they were), else empty.
+  QString SetPins(std::vector<int> pins, const QString& step);
+  // Reads "pins.txt" for the data; the messages of the lines not applied
+  // (none applied then), empty when it read well or there is no file.
+  QString LoadPins();
   QUndoStack& History() { return history_; }
 
   // "result.txt" holds the current plan (or there is none).
@@ -85,6 +109,7 @@ class PlanDocument : public QObject {
  signals:
   // The current plan is another one, or its figures changed.
   void CurrentChanged();
+  void PinsChanged();
   // A plan joined the list, or the list was emptied.
   void PlansChanged();
   // Whether "result.txt" holds the current plan may have changed.
@@ -93,7 +118,9 @@ class PlanDocument : public QObject {
 
  private:
   friend class ChoosePlanCommand;
+  friend class PinsCommand;
   void SetCurrent(int index);
+  bool WritePins(const std::vector<int>& pins);
   SessionPlan Entry(const Plan& plan) const;
 
   FileSystem& files_;
@@ -102,6 +129,8 @@ class PlanDocument : public QObject {
   int current_ = -1;
   int saved_ = -1;  // the plan "result.txt" holds; -1: none of these
   int compared_ = -1;
+  std::vector<int> pins_;
+  QString pins_failure_;  // why the last write of "pins.txt" failed
   QUndoStack history_;
 };
 

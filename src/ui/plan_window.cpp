@@ -5,8 +5,13 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -19,13 +24,19 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "output/plan_compare.h"
 #include "output/plan_file.h"
@@ -80,6 +91,45 @@ double SortValue(const Plan& plan, int brigade, int column, bool marked, std::si
 
 QSettings Settings() { return QSettings(QStringLiteral("brigades"), QStringLiteral("brigades")); }
 
+// The mark of a pinned task after its number, and of a brigade whose every
+// task is pinned after its.
+constexpr char kPinnedTask[] = "*";
+constexpr char kPinnedBrigade[] = " (з)";
+
+// A small dialog asking for two numbers, each from 1 to its most; nullopt
+// when cancelled.
+struct NumberField {
+  QString label;
+  int most;
+  int value;
+};
+std::optional<std::pair<int, int>> AskTwoNumbers(QWidget* parent, const QString& title,
+                                                 const char* name, const NumberField& first,
+                                                 const NumberField& second) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QLatin1String(name));
+  dialog.setWindowTitle(title);
+  auto* form = new QFormLayout(&dialog);
+  QSpinBox* boxes[2];
+  int i = 0;
+  for (const NumberField* field : {&first, &second}) {
+    boxes[i] = new QSpinBox(&dialog);
+    boxes[i]->setObjectName(QStringLiteral("Number%1").arg(i + 1));
+    boxes[i]->setRange(1, std::max(1, field->most));
+    boxes[i]->setValue(std::clamp(field->value, 1, std::max(1, field->most)));
+    form->addRow(field->label, boxes[i]);
+    ++i;
+  }
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  boxes[0]->selectAll();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return std::pair{boxes[0]->value(), boxes[1]->value()};
+}
+
 }  // namespace
 
 // ---- the table ----
@@ -88,6 +138,7 @@ PlanTableModel::PlanTableModel(PlanDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document) {
   connect(&document_, &PlanDocument::CurrentChanged, this, [this] { Reload(); });
   connect(&document_, &PlanDocument::ComparedChanged, this, [this] { Remark(); });
+  connect(&document_, &PlanDocument::PinsChanged, this, [this] { Reload(); });
   Reload();
 }
 
@@ -103,9 +154,16 @@ void PlanTableModel::Reload() {
       tasks_[static_cast<std::size_t>(plan->assign[t])].push_back(static_cast<int>(t));
     }
     task_texts_.reserve(tasks_.size());
-    for (const std::vector<int>& list : tasks_) {
+    pinned_.assign(tasks_.size(), false);
+    for (std::size_t b = 0; b < tasks_.size(); ++b) {
       std::string text;
-      for (int task : list) text += (text.empty() ? "" : ",") + IntToStr(task + 1);
+      bool all_pinned = !tasks_[b].empty();
+      for (int task : tasks_[b]) {
+        const bool pinned = document_.IsPinned(task);
+        all_pinned = all_pinned && pinned;
+        text += (text.empty() ? "" : ",") + IntToStr(task + 1) + (pinned ? kPinnedTask : "");
+      }
+      pinned_[b] = all_pinned;
       task_texts_.push_back(std::move(text));
     }
   }
@@ -158,6 +216,9 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
   if (col == kChanged) return Marked(row) ? QStringLiteral("да") : QString();
   if (col == kTasks) return ToQt(task_texts_[static_cast<std::size_t>(row)]);
+  if (col == kNumber && pinned_[static_cast<std::size_t>(row)]) {
+    return QString::number(row + 1) + QString::fromUtf8(kPinnedBrigade);
+  }
   const auto& cells = texts_[static_cast<std::size_t>(row) + 1];
   return static_cast<std::size_t>(col) < cells.size() ? ToQt(cells[static_cast<std::size_t>(col)])
                                                       : QVariant();
@@ -232,6 +293,18 @@ PlanWindow::PlanWindow(PlanDocument& document, QWidget* parent)
     ShowTasksOfSelected();
   });
   connect(&document_, &PlanDocument::PlansChanged, this, [this] { RedrawList(); });
+  connect(&document_, &PlanDocument::PinsChanged, this, [this] { ShowTasksOfSelected(); });
+  // A new plan or new pins redraw the table: the brigade chosen stays chosen.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { kept_brigade_ = SelectedBrigade(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (kept_brigade_ < 1 || kept_brigade_ > model_->rowCount()) return;
+    const QModelIndex row = proxy_->mapFromSource(model_->index(kept_brigade_ - 1, 0));
+    if (!row.isValid()) return;
+    table_->setCurrentIndex(row);
+    table_->selectionModel()->select(
+        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
   connect(&document_, &PlanDocument::SavedChanged, this, [this] { RedrawTitle(); });
   connect(&document_, &PlanDocument::ComparedChanged, this, [this] { RedrawMoved(); });
   RedrawFigures();
@@ -312,6 +385,15 @@ QWidget* PlanWindow::CreatePlanSide() {
   tasks_->setHorizontalHeaderLabels({QStringLiteral("Задание"), QStringLiteral("Длительность")});
   tasks_->verticalHeader()->hide();
   tasks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tasks_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tasks_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tasks_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // A task dragged onto a brigade's row of the table moves there.
+  tasks_->setDragEnabled(true);
+  tasks_->setDragDropMode(QAbstractItemView::DragOnly);
+  table_->setAcceptDrops(true);
+  table_->viewport()->setAcceptDrops(true);
+  table_->viewport()->installEventFilter(this);
   tasks_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   tasks_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
   tasks_->setMinimumWidth(220);
@@ -371,12 +453,19 @@ QWidget* PlanWindow::CreateListSide() {
   moved_->setObjectName(QStringLiteral("MovedTasks"));
   moved_->setReadOnly(true);
 
+  steps_ = new QUndoView(&document_.History(), side);
+  steps_->setObjectName(QStringLiteral("PlanSteps"));
+  steps_->setEmptyLabel(QStringLiteral("Начало"));
+
   auto* layout = new QVBoxLayout(side);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new QLabel(QStringLiteral("Решения"), side));
   layout->addWidget(list_, 2);
   layout->addLayout(buttons);
   layout->addWidget(moved_, 1);
+  layout->addWidget(
+      new QLabel(QStringLiteral("Шаги (Ctrl+Z — отменить, Ctrl+Y — повторить)"), side));
+  layout->addWidget(steps_, 1);
   return side;
 }
 
@@ -422,10 +511,38 @@ void PlanWindow::CreateActions() {
     });
   }
   QAction* undo = document_.History().createUndoAction(this, QStringLiteral("Отменить"));
+  undo->setObjectName(QStringLiteral("PlanUndoAction"));
   undo->setShortcut(QKeySequence::Undo);
   QAction* redo = document_.History().createRedoAction(this, QStringLiteral("Повторить"));
-  redo->setShortcut(QKeySequence::Redo);
+  redo->setObjectName(QStringLiteral("PlanRedoAction"));
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   addActions({undo, redo});
+  const auto separator = [](QWidget* owner) {
+    auto* line = new QAction(owner);
+    line->setSeparator(true);
+    owner->addAction(line);
+  };
+  separator(table_);
+  separator(tasks_);
+  for (QWidget* owner : {static_cast<QWidget*>(table_), static_cast<QWidget*>(tasks_)}) {
+    owner->addAction(undo);
+    owner->addAction(redo);
+  }
+  QAction* move = add(this, "MoveTaskAction", QStringLiteral("Переместить задание…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_M), [this] { MoveDialog(); });
+  QAction* swap = add(this, "SwapTasksAction", QStringLiteral("Поменять местами…"), QKeySequence(),
+                      [this] { SwapDialog(); });
+  QAction* pin_task = add(this, "PinTaskAction", QStringLiteral("Закрепить задание"),
+                          QKeySequence(), [this] { PinSelected(false); });
+  QAction* pin_brigade = add(this, "PinBrigadeAction", QStringLiteral("Закрепить бригаду"),
+                             QKeySequence(), [this] { PinSelected(true); });
+  QAction* unpin = add(this, "UnpinAction", QStringLiteral("Открепить"), QKeySequence(),
+                       [this] { UnpinSelected(); });
+  for (QWidget* owner : {static_cast<QWidget*>(table_), static_cast<QWidget*>(tasks_)}) {
+    separator(owner);
+    owner->addActions({move, swap, pin_task, pin_brigade, unpin});
+  }
 }
 
 void PlanWindow::SortBy(int column) {
@@ -603,7 +720,9 @@ void PlanWindow::ShowTasksOfSelected() {
     const int task = tasks[static_cast<std::size_t>(row)];
     for (const auto& [col, value] :
          {std::pair{0, task + 1}, std::pair{1, durations[static_cast<std::size_t>(task)]}}) {
-      auto* item = new QTableWidgetItem(QString::number(value));
+      const bool pinned = col == 0 && document_.IsPinned(task);
+      auto* item = new QTableWidgetItem(QString::number(value) +
+                                        (pinned ? QLatin1String(kPinnedTask) : QLatin1String()));
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       tasks_->setItem(row, col, item);
     }
@@ -684,6 +803,203 @@ void PlanWindow::OpenPlanDialog() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenPlanFile(dialog.selectedFiles().front());
+}
+
+// ---- changes by hand and pins ----
+
+QString PlanWindow::Refuse(const QString& text) {
+  if (!text.isEmpty()) Tell(text);
+  return text;
+}
+
+QString PlanWindow::CheckTask(int task) const {
+  const int tasks = static_cast<int>(document_.Data().task_times.size());
+  if (task >= 1 && task <= tasks) return {};
+  return QStringLiteral("Задания %1 нет: номера заданий от 1 до %2.").arg(task).arg(tasks);
+}
+
+QString PlanWindow::CheckBrigade(int brigade) const {
+  const int brigades = static_cast<int>(document_.Data().brigade_times.size());
+  if (brigade >= 1 && brigade <= brigades) return {};
+  return QStringLiteral("Бригады %1 нет: номера бригад от 1 до %2.").arg(brigade).arg(brigades);
+}
+
+QString PlanWindow::MoveTask(int task, int brigade) {
+  if (document_.Current() == nullptr) return Refuse(QStringLiteral("Решения ещё нет."));
+  QString problem = CheckTask(task);
+  if (problem.isEmpty()) problem = CheckBrigade(brigade);
+  if (problem.isEmpty()) {
+    problem = document_.Edit({TaskMove{task - 1, brigade - 1}},
+                             QStringLiteral("Задание %1 → бригада %2").arg(task).arg(brigade));
+  }
+  return Refuse(problem);
+}
+
+QString PlanWindow::SwapTasks(int first, int second) {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr) return Refuse(QStringLiteral("Решения ещё нет."));
+  QString problem = CheckTask(first);
+  if (problem.isEmpty()) problem = CheckTask(second);
+  if (problem.isEmpty()) {
+    const int first_brigade = plan->assign[static_cast<std::size_t>(first - 1)];
+    const int second_brigade = plan->assign[static_cast<std::size_t>(second - 1)];
+    problem =
+        document_.Edit({TaskMove{first - 1, second_brigade}, TaskMove{second - 1, first_brigade}},
+                       QStringLiteral("Задания %1 и %2 поменяны местами").arg(first).arg(second));
+  }
+  return Refuse(problem);
+}
+
+QString PlanWindow::PinTask(int task) {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr) return Refuse(QStringLiteral("Решения ещё нет."));
+  if (const QString problem = CheckTask(task); !problem.isEmpty()) return Refuse(problem);
+  std::vector<int> pins = document_.Pins();
+  pins.resize(plan->assign.size(), -1);
+  const int brigade = plan->assign[static_cast<std::size_t>(task - 1)];
+  pins[static_cast<std::size_t>(task - 1)] = brigade;
+  return Refuse(document_.SetPins(
+      std::move(pins),
+      QStringLiteral("Задание %1 закреплено за бригадой %2").arg(task).arg(brigade + 1)));
+}
+
+QString PlanWindow::PinBrigade(int brigade) {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr) return Refuse(QStringLiteral("Решения ещё нет."));
+  if (const QString problem = CheckBrigade(brigade); !problem.isEmpty()) return Refuse(problem);
+  std::vector<int> pins = document_.Pins();
+  pins.resize(plan->assign.size(), -1);
+  for (std::size_t t = 0; t < plan->assign.size(); ++t) {
+    if (plan->assign[t] == brigade - 1) pins[t] = brigade - 1;
+  }
+  return Refuse(
+      document_.SetPins(std::move(pins), QStringLiteral("Закреплена бригада %1").arg(brigade)));
+}
+
+QString PlanWindow::UnpinTask(int task) {
+  if (const QString problem = CheckTask(task); !problem.isEmpty()) return Refuse(problem);
+  if (!document_.IsPinned(task - 1)) return {};
+  std::vector<int> pins = document_.Pins();
+  pins[static_cast<std::size_t>(task - 1)] = -1;
+  if (std::all_of(pins.begin(), pins.end(), [](int pin) { return pin < 0; })) pins.clear();
+  return Refuse(
+      document_.SetPins(std::move(pins), QStringLiteral("Задание %1 откреплено").arg(task)));
+}
+
+QString PlanWindow::UnpinBrigade(int brigade) {
+  if (const QString problem = CheckBrigade(brigade); !problem.isEmpty()) return Refuse(problem);
+  std::vector<int> pins = document_.Pins();
+  for (int& pin : pins) {
+    if (pin == brigade - 1) pin = -1;
+  }
+  if (std::all_of(pins.begin(), pins.end(), [](int pin) { return pin < 0; })) pins.clear();
+  return Refuse(
+      document_.SetPins(std::move(pins), QStringLiteral("Откреплена бригада %1").arg(brigade)));
+}
+
+int PlanWindow::SelectedBrigade() const {
+  const QModelIndex current = proxy_->mapToSource(table_->currentIndex());
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+int PlanWindow::SelectedTask() const {
+  const int brigade = SelectedBrigade();
+  if (brigade == 0) return 0;
+  const std::vector<int>& tasks = model_->TasksOf(brigade - 1);
+  const int row = tasks_->currentRow();
+  if (row >= 0 && row < static_cast<int>(tasks.size()))
+    return tasks[static_cast<std::size_t>(row)] + 1;
+  return tasks.empty() ? 0 : tasks.front() + 1;
+}
+
+void PlanWindow::MoveDialog() {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr) return;
+  const auto numbers = AskTwoNumbers(
+      this, QStringLiteral("Переместить задание"), "MoveTaskDialog",
+      {QStringLiteral("Задание:"), static_cast<int>(plan->assign.size()), SelectedTask()},
+      {QStringLiteral("В бригаду:"), static_cast<int>(plan->brigades.size()), SelectedBrigade()});
+  if (numbers) MoveTask(numbers->first, numbers->second);
+}
+
+void PlanWindow::SwapDialog() {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr) return;
+  const int tasks = static_cast<int>(plan->assign.size());
+  const auto numbers = AskTwoNumbers(this, QStringLiteral("Поменять местами"), "SwapTasksDialog",
+                                     {QStringLiteral("Задание:"), tasks, SelectedTask()},
+                                     {QStringLiteral("С заданием:"), tasks, 1});
+  if (numbers) SwapTasks(numbers->first, numbers->second);
+}
+
+void PlanWindow::PinSelected(bool whole_brigade) {
+  if (whole_brigade) {
+    if (const int brigade = SelectedBrigade(); brigade > 0) PinBrigade(brigade);
+  } else if (const int task = SelectedTask(); task > 0) {
+    PinTask(task);
+  }
+}
+
+// A task chosen in the list under the table frees that task; else every
+// pin of the brigade chosen in the table goes.
+void PlanWindow::UnpinSelected() {
+  if (tasks_->currentRow() >= 0 && tasks_->hasFocus()) {
+    if (const int task = SelectedTask(); task > 0) UnpinTask(task);
+  } else if (const int brigade = SelectedBrigade(); brigade > 0) {
+    UnpinBrigade(brigade);
+  }
+}
+
+QString PlanWindow::DropText(int task, int brigade) const {
+  const Plan* plan = document_.Current();
+  if (plan == nullptr || !CheckTask(task).isEmpty() || !CheckBrigade(brigade).isEmpty() ||
+      document_.IsPinned(task - 1)) {
+    return {};
+  }
+  const std::int64_t change =
+      EditPlan(*plan, document_.Data(), {TaskMove{task - 1, brigade - 1}}).penalty - plan->penalty;
+  if (change == 0) return QStringLiteral("штраф не изменится");
+  return change > 0 ? QStringLiteral("штраф +%1").arg(change)
+                    : QStringLiteral("штраф −%1").arg(-change);
+}
+
+bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched != table_->viewport() ||
+      (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* drop = static_cast<QDropEvent*>(event);
+  const int task = SelectedTask();
+  const QModelIndex row = proxy_->mapToSource(table_->indexAt(drop->position().toPoint()));
+  if (drop->source() != tasks_ || task == 0 || tasks_->currentRow() < 0) {
+    drop->ignore();
+    return true;
+  }
+  if (type == QEvent::DragEnter) {
+    drop->acceptProposedAction();
+    return true;
+  }
+  const QString text = row.isValid() ? DropText(task, row.row() + 1) : QString();
+  if (type == QEvent::DragMove) {
+    if (text.isEmpty()) {
+      drop->ignore();
+      QToolTip::hideText();
+    } else {
+      drop->acceptProposedAction();
+      QToolTip::showText(
+          table_->viewport()->mapToGlobal(drop->position().toPoint()),
+          QStringLiteral("Задание %1 → бригада %2: %3").arg(task).arg(row.row() + 1).arg(text),
+          table_->viewport());
+    }
+    return true;
+  }
+  QToolTip::hideText();
+  if (text.isEmpty()) return true;
+  drop->acceptProposedAction();
+  // After the drag has ended: the move redraws the list the drag came from.
+  QTimer::singleShot(0, this, [this, task, brigade = row.row() + 1] { MoveTask(task, brigade); });
+  return true;
 }
 
 void PlanWindow::Tell(const QString& text) {

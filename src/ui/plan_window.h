@@ -7,7 +7,10 @@
 // origin, and the tasks of the selected brigade. Beside it «Решения», every
 // plan of the session: choosing one makes it the current plan of every
 // view; one can be compared with the current plan, saved as a file, and a
-// plan file opened. Everything drawn comes from the plan document.
+// plan file opened. Tasks are moved and swapped by hand (Ctrl+M), pinned
+// to their brigade and unpinned; every such step, and every choice of a
+// plan, can be undone (Ctrl+Z) and redone (Ctrl+Y), and the steps are
+// listed under «Шаги». Everything drawn comes from the plan document.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -26,6 +29,7 @@ class QPlainTextEdit;
 class QTableView;
 class QTableWidget;
 class QTreeWidget;
+class QUndoView;
 
 namespace brigades::ui {
 
@@ -60,6 +64,7 @@ class PlanTableModel : public QAbstractTableModel {
   std::vector<std::vector<int>> tasks_;
   std::vector<std::string> task_texts_;
   std::vector<bool> marked_;
+  std::vector<bool> pinned_;  // every task of the brigade is pinned
 };
 
 // Sorting by number, stably, and the filter «Все / Со штрафом / С
@@ -109,8 +114,27 @@ class PlanWindow : public QWidget {
   // `index` and lists the tasks that moved.
   void Compare(int index);
 
+  // Changes by hand, numbers from 1. Each is a step of the undo stack; a
+  // refusal is told in a message box and returned, empty when done.
+  // «Переместить задание…»: task `task` to brigade `brigade`.
+  QString MoveTask(int task, int brigade);
+  // «Поменять местами…»: each task goes to the brigade of the other.
+  QString SwapTasks(int first, int second);
+  // «Закрепить задание» pins a task to the brigade it is on now, «Закрепить
+  // бригаду» all the tasks on a brigade; «Открепить» frees a task, or all
+  // the tasks pinned to a brigade.
+  QString PinTask(int task);
+  QString PinBrigade(int brigade);
+  QString UnpinTask(int task);
+  QString UnpinBrigade(int brigade);
+  // What moving `task` to `brigade` (from 1) would do to the penalty, as a
+  // drag of the task over that brigade's row shows it: «штраф +7700»,
+  // «штраф −120», «штраф не изменится»; empty when the move is not possible.
+  QString DropText(int task, int brigade) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateActions();
@@ -127,6 +151,17 @@ class PlanWindow : public QWidget {
   void OpenPlanDialog();
   void SaveTableDialog();
   void Tell(const QString& text);
+  QString Refuse(const QString& text);
+  QString CheckTask(int task) const;
+  QString CheckBrigade(int brigade) const;
+  // The task chosen in the list under the table, else the first of the
+  // brigade chosen in the table (from 1); 0 for none.
+  int SelectedTask() const;
+  int SelectedBrigade() const;
+  void MoveDialog();
+  void SwapDialog();
+  void PinSelected(bool whole_brigade);
+  void UnpinSelected();
 
   PlanDocument& document_;
   PlanTableModel* model_;
@@ -139,6 +174,8 @@ class PlanWindow : public QWidget {
   QTableWidget* tasks_ = nullptr;
   QTreeWidget* list_ = nullptr;
   QPlainTextEdit* moved_ = nullptr;
+  QUndoView* steps_ = nullptr;
+  int kept_brigade_ = 0;  // chosen while the table is redrawn, from 1
   int sort_column_ = -1;
   Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };

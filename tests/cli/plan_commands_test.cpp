@@ -110,6 +110,7 @@ class PlanCommandTest : public ::testing::Test {
     files_.files["jobs.txt"] = "4\n100 120 200 90\n";
     files_.files["a.txt"] = Report({1, 0, 2, 0});
     files_.files["b.txt"] = Report({1, 2, 2, 0});
+    files_.files["bad pins.txt"] = "1 - 1\n5 - 1\n";
   }
   static std::string Report(const std::vector<int>& assign) {
     std::ostringstream out;
@@ -153,6 +154,26 @@ TEST_F(PlanCommandTest, ImproveFromAFileSearchesFromItAndReportsTheResult) {
   EXPECT_EQ(files_.files.count("result.txt"), 1u);
 }
 
+TEST_F(PlanCommandTest, AssessJudgesAmongThePlansThatKeepThePinsOfTheDataFolder) {
+  files_.files["pins.txt"] = "2 - 1\n";
+  const Console run = Run({"assess", "--plan", "a.txt", "--json"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(run.err, "Закреплено заданий: 1 (файл «pins.txt»).\n");
+  EXPECT_NE(run.out.find(R"("pins":[{"task":2,"brigade":1}],"pinned":true)"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(files_.files.count("result.txt"), 0u);
+}
+
+TEST_F(PlanCommandTest, ImproveFromAFileKeepsTheNamedPins) {
+  files_.files["my pins.txt"] = "1 - 3\n";
+  const Console run =
+      Run({"improve", "--from", "a.txt", "--pins", "my pins.txt", "--time-limit", "5", "--json"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_NE(run.out.find(R"("pins":[{"task":1,"brigade":3}])"), std::string::npos) << run.out;
+  ASSERT_EQ(files_.files.count("result.txt"), 1u);
+  EXPECT_NE(files_.files["result.txt"].find("1 - 3"), std::string::npos);
+}
+
 struct RefusedCase {
   const char* name;
   std::vector<std::string> args;
@@ -162,6 +183,9 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBadPlan =
     "Файл «bad.txt», строка 3: бригады 7 нет: номера бригад в данных от 1 до 3.\n";
+const std::string kBadPins =
+    "«bad pins.txt», строка 2: номер задания 5 вне пределов 1 … 4.\n"
+    "Закрепления не применены: исправьте файл «bad pins.txt».\n";
 const std::string kAssessUsage =
     "Использование: brigades-cli assess --plan FILE [--json] [--dir DIR]\n";
 const std::string kCompareUsage = "Использование: brigades-cli compare A B [--dir DIR]\n";
@@ -170,6 +194,12 @@ const RefusedCase kRefused[] = {
     {"AssessOfAPlanThatDoesNotFit", {"assess", "--plan", "bad.txt"}, kBadPlan},
     {"AssessJsonOfAPlanThatDoesNotFit", {"assess", "--plan", "bad.txt", "--json"}, kBadPlan},
     {"ImproveFromAPlanThatDoesNotFit", {"improve", "--from", "bad.txt"}, kBadPlan},
+    {"AssessWithPinsThatDoNotFit",
+     {"assess", "--plan", "a.txt", "--pins", "bad pins.txt"},
+     kBadPins},
+    {"ImproveFromAFileWithPinsThatDoNotFit",
+     {"improve", "--from", "a.txt", "--pins", "bad pins.txt"},
+     kBadPins},
     {"CompareWithAPlanThatDoesNotFit", {"compare", "a.txt", "bad.txt"}, kBadPlan},
     {"AssessOfAMissingFile",
      {"assess", "--plan", "none.txt"},

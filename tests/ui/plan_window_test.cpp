@@ -15,12 +15,16 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUndoView>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "form_fixture.h"
+#include "output/plan.h"
 #include "platform/convert.h"
+#include "support/case_names.h"
 #include "ui/bar_chart.h"
 #include "ui/plan_document.h"
 #include "ui/string_grid_widget.h"
@@ -230,6 +234,132 @@ TEST_F(PlanWindowTest, ClosingWithAPlanNotInTheReportAsks) {
   answerer_.answer_no = false;  // «Да»
   EXPECT_TRUE(form_->ConfirmClose());
   EXPECT_FALSE(TitleMarked());
+}
+
+// ---- changes by hand, undo, pins ----
+
+TEST_F(PlanWindowTest, AMoveRedrawsEveryPageAndCtrlZAndCtrlYTakeItBackAndAgain) {
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  ui::PlanDocument& document = form_->Document();
+  const std::vector<std::string> solved = LoadsOnThePages();
+  const std::vector<int> assign = document.Current()->assign;
+  ui::PlanWindow* window = form_->OpenPlanWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(window->GoToBrigade(assign[0] + 1));
+  const QString drop = window->DropText(3, assign[0] + 1);
+  EXPECT_EQ(window->DropText(3, assign[2] + 1), QStringLiteral("штраф не изменится"));
+  // Task 3 (50) joins task 1 (85); the brigade chosen stays chosen.
+  EXPECT_EQ(window->MoveTask(3, assign[0] + 1), QString());
+  EXPECT_EQ(window->Table().currentIndex().data().toInt(), assign[0] + 1);
+  const std::vector<std::string> moved = LoadsOnThePages();
+  EXPECT_EQ(moved[static_cast<std::size_t>(assign[0])], "135/135/135");
+  EXPECT_EQ(moved[static_cast<std::size_t>(assign[2])], "0/0/0");
+  ASSERT_EQ(document.Count(), 2);
+  EXPECT_EQ(
+      drop,
+      QStringLiteral("штраф +%1").arg(document.Current()->penalty - document.At(0).plan.penalty));
+  EXPECT_EQ(ui::OriginText(*document.CurrentEntry()).toStdString(), "Изменено вручную");
+  EXPECT_EQ(document.Current()->penalty,
+            PlanOf(document.Data(), document.Current()->assign).penalty);
+  EXPECT_EQ(document.Current()->judgement->bound.value, document.At(0).plan.judgement->bound.value);
+  EXPECT_TRUE(TitleMarked());
+  EXPECT_EQ(window->findChild<QUndoView*>(QStringLiteral("PlanSteps"))->model()->rowCount(), 2);
+
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(LoadsOnThePages(), solved);
+  EXPECT_FALSE(TitleMarked());
+  QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(LoadsOnThePages(), moved);
+  QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
+  EXPECT_EQ(LoadsOnThePages(), moved);
+}
+
+TEST_F(PlanWindowTest, ASwapExchangesTheBrigadesOfTwoTasks) {
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  const std::vector<int> assign = form_->Document().Current()->assign;
+  ui::PlanWindow* window = form_->OpenPlanWindow();
+  EXPECT_EQ(window->SwapTasks(1, 3), QString());
+  EXPECT_EQ(form_->Document().Current()->assign,
+            (std::vector<int>{assign[2], assign[1], assign[0]}));
+}
+
+struct RefusedEdit {
+  const char* name;
+  int task;
+  int brigade;
+  std::string message;
+};
+void PrintTo(const RefusedEdit& c, std::ostream* os) { *os << c.name; }
+
+class RefusedEditTest : public PlanWindowTest, public ::testing::WithParamInterface<RefusedEdit> {};
+
+TEST_P(RefusedEditTest, IsToldAndChangesNothing) {
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  ui::PlanWindow* window = form_->OpenPlanWindow();
+  const std::size_t boxes = answerer_.boxes.size();
+  EXPECT_EQ(window->MoveTask(GetParam().task, GetParam().brigade).toStdString(),
+            GetParam().message);
+  ASSERT_EQ(answerer_.boxes.size(), boxes + 1);
+  EXPECT_EQ(answerer_.boxes.back().text, GetParam().message);
+  EXPECT_EQ(form_->Document().Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedEditTest,
+                         ::testing::Values(RefusedEdit{"NoSuchTask", 4, 1,
+                                                       "Задания 4 нет: номера заданий от 1 до 3."},
+                                           RefusedEdit{"NoSuchBrigade", 1, 0,
+                                                       "Бригады 0 нет: номера бригад от 1 до 3."}),
+                         PrintedName());
+
+TEST_F(PlanWindowTest, APinnedBrigadeIsMarkedWrittenAndKeptByTheImprove) {
+  form_->SetProgressDelay(std::chrono::milliseconds(0));
+  answerer_.cancel_progress = false;
+  ReadAndSolve(kShortWorkers, kShortJobs);
+  ui::PlanDocument& document = form_->Document();
+  const std::vector<int> solved = document.Current()->assign;
+  ui::PlanWindow* window = form_->OpenPlanWindow();
+  EXPECT_EQ(window->PinBrigade(1), QString());
+  const QAbstractItemModel& table = *window->Table().model();
+  EXPECT_EQ(table.index(0, ui::PlanTableModel::kNumber).data().toString().toStdString(), "1 (з)");
+  EXPECT_TRUE(table.index(0, ui::PlanTableModel::kTasks).data().toString().contains('*'));
+  EXPECT_FALSE(table.index(1, ui::PlanTableModel::kTasks).data().toString().contains('*'));
+  QByteArray pins;
+  for (std::size_t t = 0; t < solved.size(); ++t) {
+    if (solved[t] == 0) pins += QByteArray::number(static_cast<int>(t) + 1) + " - 1\r\n";
+  }
+  EXPECT_EQ(ReadFileBytes("pins.txt"), pins);
+  const int pinned = static_cast<int>(std::find(solved.begin(), solved.end(), 0) - solved.begin());
+  EXPECT_EQ(window->MoveTask(pinned + 1, 2),
+            QStringLiteral("Задание %1 закреплено за бригадой 1: сначала открепите его.")
+                .arg(pinned + 1));
+
+  Click("TabSheet4", "Button4");
+  for (std::size_t t = 0; t < solved.size(); ++t) {
+    if (solved[t] == 0) {
+      EXPECT_EQ(document.Current()->assign[t], 0) << t;
+    }
+  }
+  EXPECT_TRUE(Control<QLabel>("Label4").text().contains(
+      QStringLiteral("Решение оптимально при закреплённых заданиях")))
+      << Control<QLabel>("Label4").text().toStdString();
+
+  // Undone, the pins go from the window and from the file.
+  while (!document.Pins().empty() && document.History().canUndo()) document.History().undo();
+  EXPECT_TRUE(document.Pins().empty());
+  EXPECT_EQ(ReadFileBytes("pins.txt"), QByteArray());
+  EXPECT_EQ(table.index(0, ui::PlanTableModel::kNumber).data().toString().toStdString(), "1");
+}
+
+TEST_F(PlanWindowTest, APinsFileThatDoesNotFitIsToldAndNotApplied) {
+  WriteFile("pins.txt", "1 - 1\n9 - 2\n");
+  ReadAndSolve(kOverloadWorkers, kOverloadJobs);
+  ASSERT_FALSE(answerer_.boxes.empty());
+  EXPECT_EQ(answerer_.boxes.front().text,
+            "«pins.txt», строка 2: номер задания 9 вне пределов 1 … 3.\n"
+            "Закрепления не применены: исправьте файл «pins.txt».");
+  EXPECT_TRUE(form_->Document().Pins().empty());
 }
 
 }  // namespace
