@@ -86,7 +86,7 @@ constexpr char kHelpAfterThreads[] =
     "      То же, но перебор начинается с решения из файла FILE (формат отчёта)\n"
     "      вместо поиска решения.\n"
     "\n"
-    "  brigades-cli assess --plan FILE [--json] [--dir DIR]\n"
+    "  brigades-cli assess --plan FILE [--json] [--xlsx FILE] [--dir DIR]\n"
     "      Оценивает решение из файла FILE (в формате отчёта «result.txt») для\n"
     "      данных из «workers.txt» и «jobs.txt»: выводит таблицу, итог и оценку,\n"
     "      как solve --assess (с --json — как solve --json). Ничего не записывает.\n"
@@ -98,7 +98,7 @@ constexpr char kHelpAfterThreads[] =
     "\n"
     "  --dir DIR  (у всех команд) читать и записывать файлы в папке DIR вместо\n"
     "             текущего каталога; FILE, A и B тоже ищутся в ней.\n"
-    "  --xlsx FILE  (у solve и improve) записывает итоговое решение ещё и в книгу\n"
+    "  --xlsx FILE  (у solve, improve и assess) записывает итоговое решение ещё и в книгу\n"
     "             Excel FILE (путь от текущего каталога): листы «Распределение»,\n"
     "             «Оценка решения» и «Итог» (штраф, дисперсия, нижняя оценка, вывод).\n"
     "\n"
@@ -122,7 +122,7 @@ constexpr char kUsage[] =
     "Использование: brigades-cli generate N [--seed S] [--dir DIR] | brigades-cli solve "
     "[--assess] [--json] [--xlsx FILE] [--threads N] [--dir DIR] | brigades-cli improve "
     "[--time-limit S] [--threads N] [--json] [--xlsx FILE] [--from FILE] [--dir DIR] | "
-    "brigades-cli assess --plan FILE [--json] [--dir DIR] | brigades-cli compare A B "
+    "brigades-cli assess --plan FILE [--json] [--xlsx FILE] [--dir DIR] | brigades-cli compare A B "
     "[--dir DIR] | brigades-cli --help";
 
 int UsageError(std::ostream& err, const std::string& reason) {
@@ -527,7 +527,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     AddPins(steps, pins, err);
     return Solve(out, err, files, random, options, session, steps);
   }
-  if (args[0] == "assess") return AssessPlanFile(args, out, err, files, pins);
+  if (args[0] == "assess") return AssessPlanFile(args, out, err, files, pins, workbook);
   if (args[0] == "compare") return ComparePlanFiles(args, out, err, files);
   std::vector<std::string> improve_args = args;
   std::string from_reason;

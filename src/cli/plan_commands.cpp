@@ -39,7 +39,7 @@ struct AssessArgs {
 };
 
 constexpr char kAssessUsage[] =
-    "Использование: brigades-cli assess --plan FILE [--json] [--dir DIR]";
+    "Использование: brigades-cli assess --plan FILE [--json] [--xlsx FILE] [--dir DIR]";
 constexpr char kCompareUsage[] = "Использование: brigades-cli compare A B [--dir DIR]";
 
 std::optional<std::string> ParseAssessArgs(const std::vector<std::string>& args,
@@ -69,7 +69,8 @@ std::string FiguresLine(const std::string& name, const Plan& plan) {
 }  // namespace
 
 int AssessPlanFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& files, const PinsSource& pins) {
+                   FileSystem& files, const PinsSource& pins,
+                   const std::optional<WorkbookTarget>& workbook) {
   AssessArgs parsed;
   if (const auto reason = ParseAssessArgs(args, parsed)) {
     return UsageError(err, *reason, kAssessUsage);
@@ -80,11 +81,18 @@ int AssessPlanFile(const std::vector<std::string>& args, std::ostream& out, std:
   if (!plan) return kExitRejected;
   if (const std::optional<int> rejected = ReadPinsOf(p, pins, plan->pins, err)) return *rejected;
   try {
-    if (parsed.json) return PrintJudgedPlan(p, *plan, JudgedForm::kJson, kExitDone, out, err);
-    PrintTable(ResultTableOf(*plan), out);
-    out << '\n';
-    PrintLine(out, SummaryText(*plan, DecimalSeparator()));
-    return PrintJudgedPlan(p, *plan, JudgedForm::kAssessment, kExitDone, out, err);
+    int status = kExitDone;
+    if (parsed.json) {
+      status = PrintJudgedPlan(p, *plan, JudgedForm::kJson, kExitDone, out, err);
+    } else {
+      PrintTable(ResultTableOf(*plan), out);
+      out << '\n';
+      PrintLine(out, SummaryText(*plan, DecimalSeparator()));
+      status = PrintJudgedPlan(p, *plan, JudgedForm::kAssessment, kExitDone, out, err);
+    }
+    if (!workbook) return status;
+    const Plan judged = JudgedWherePossible(*plan, InstanceOf(p));
+    return WritePlanWorkbook(*workbook, judged, PlanSheet::kAssessment, err, status);
   } catch (const std::exception& error) {
     PrintLine(err, error.what());
     return kExitFailed;

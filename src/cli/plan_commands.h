@@ -11,6 +11,7 @@
 #include "assess/improve.h"
 #include "cli/assess_commands.h"
 #include "cli/pins_option.h"
+#include "cli/plan_workbook.h"
 #include "model/problem.h"
 #include "platform/files.h"
 
@@ -27,10 +28,12 @@ std::optional<int> ReadData(TProblem& p, FileSystem& files, std::ostream& err);
 // judged against the data, printed as "solve --assess" prints the solve's
 // (the result table, the summary, the assessment) or as "solve --json" does.
 // With the pins of `pins` the plan is judged among the plans that keep them
-// (when it does) and the JSON lists them. Writes no file. kExitRejected, with
-// the reason on `err`, for data, a plan file or pins that cannot be assessed.
+// (when it does) and the JSON lists them. Writes no file but the workbook
+// `workbook` names, when it names one. kExitRejected, with the reason on
+// `err`, for data, a plan file or pins that cannot be assessed.
 int AssessPlanFile(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                   FileSystem& files, const PinsSource& pins = {});
+                   FileSystem& files, const PinsSource& pins = {},
+                   const std::optional<WorkbookTarget>& workbook = std::nullopt);
 
 // "compare A B": the tasks whose brigade differs (task, brigade in A,
 // brigade in B), then the penalty and dispersion of each plan.

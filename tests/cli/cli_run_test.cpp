@@ -289,6 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {true, "Изменена"}}),
     testing::PrintedName());
 
+TEST_F(CliRunTest, AssessOfAPlanFileWritesItsWorkbookAndNothingElse) {
+  ASSERT_EQ(Run({"solve"}).status, kExitDone);
+  const std::string report = files_.files.at("result.txt");
+  const Console run = Run({"assess", "--plan", "result.txt", "--xlsx", "plan.xlsx"});
+  EXPECT_EQ(run.status, kExitDone) << run.err;
+  EXPECT_EQ(files_.files.at("result.txt"), report);
+  ASSERT_EQ(files_.files.count("plan.xlsx"), 1u);
+  const auto cells = testing::SheetCells(testing::UnzipAll(files_.files.at("plan.xlsx")), 3);
+  ASSERT_EQ(cells.count("A4"), 1u);
+  EXPECT_EQ(cells.at("A4").value, "Нижняя оценка штрафа");
+}
+
 TEST_F(CliRunTest, AWorkbookThatCannotBeWrittenFailsAfterTheReport) {
   files_.read_only["plan.xlsx"] = true;
   const Console run = Run({"solve", "--xlsx", "plan.xlsx"});

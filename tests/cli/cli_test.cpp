@@ -413,9 +413,9 @@ TEST_P(CliHelpTest, DescribesBothCommands) {
   EXPECT_NE(
       run.out.find("brigades-cli improve [--time-limit S] [--threads N] [--json] [--xlsx FILE]"),
       std::string::npos);
-  EXPECT_NE(run.out.find("--xlsx FILE  (у solve и improve)"), std::string::npos);
+  EXPECT_NE(run.out.find("--xlsx FILE  (у solve, improve и assess)"), std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli improve --from FILE"), std::string::npos);
-  EXPECT_NE(run.out.find("brigades-cli assess --plan FILE [--json] [--dir DIR]"),
+  EXPECT_NE(run.out.find("brigades-cli assess --plan FILE [--json] [--xlsx FILE] [--dir DIR]"),
             std::string::npos);
   EXPECT_NE(run.out.find("brigades-cli compare A B [--dir DIR]"), std::string::npos);
   EXPECT_NE(run.out.find("--dir DIR  (у всех команд)"), std::string::npos);

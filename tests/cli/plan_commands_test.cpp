@@ -187,7 +187,7 @@ const std::string kBadPins =
     "«bad pins.txt», строка 2: номер задания 5 вне пределов 1 … 4.\n"
     "Закрепления не применены: исправьте файл «bad pins.txt».\n";
 const std::string kAssessUsage =
-    "Использование: brigades-cli assess --plan FILE [--json] [--dir DIR]\n";
+    "Использование: brigades-cli assess --plan FILE [--json] [--xlsx FILE] [--dir DIR]\n";
 const std::string kCompareUsage = "Использование: brigades-cli compare A B [--dir DIR]\n";
 
 const RefusedCase kRefused[] = {
