@@ -333,9 +333,7 @@ PlanFileRead ReadPlanFile(FileSystem& files, const std::string& name, const Inst
 
 Status WritePlanFile(const Plan& plan, FileSystem& files, const std::string& name) {
   const ReportData data = ReportDataOf(plan);
-  const NewFile file{name, [&data](std::ostream& out) {
-                       return WriteReport(data, out).Ok();
-                     }};
+  const NewFile file{name, [&data](std::ostream& out) { return WriteReport(data, out).Ok(); }};
   return ReplaceFile(files, file).status;
 }
 

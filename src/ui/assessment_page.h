@@ -32,7 +32,6 @@ class AssessmentPage : public QWidget {
   // Draws the current plan of `document`, which must outlive the page.
   explicit AssessmentPage(PlanDocument& document, QWidget* parent = nullptr);
 
-
   // "Улучшить решение": runs the exact search from the current plan on a
   // worker thread, on copies of the plan and the instance, with the progress
   // dialog; shows the plan it ends with and, when that plan differs, adds it

@@ -24,8 +24,8 @@
 #include "ui/chart_window.h"
 #include "ui/grid_actions.h"
 #include "ui/help_dialog.h"
-#include "ui/plan_document.h"
 #include "ui/main_form.h"
+#include "ui/plan_document.h"
 #include "ui/string_grid_widget.h"
 #include "ui/window_place.h"
 
@@ -200,6 +200,6 @@ void Tfr::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-    brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kFrameKey), frameGeometry());
+  brigades::ui::Settings().setValue(QLatin1String(brigades::ui::kFrameKey), frameGeometry());
   QWidget::closeEvent(event);
 }

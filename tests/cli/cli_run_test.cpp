@@ -305,7 +305,9 @@ TEST_F(CliRunTest, AWorkbookThatCannotBeWrittenFailsAfterTheReport) {
   files_.read_only["plan.xlsx"] = true;
   const Console run = Run({"solve", "--xlsx", "plan.xlsx"});
   EXPECT_EQ(run.status, kExitFailed);
-  EXPECT_EQ(run.err, "Не удалось записать файл «plan.xlsx»: на этом месте нельзя создать файл (нет прав на запись).\n");
+  EXPECT_EQ(run.err,
+            "Не удалось записать файл «plan.xlsx»: на этом месте нельзя создать файл (нет прав на "
+            "запись).\n");
   EXPECT_EQ(files_.files.count("result.txt"), 1u);
   EXPECT_EQ(files_.files.count("plan.xlsx"), 0u);
 }

@@ -132,7 +132,8 @@ TEST_F(AssessmentPageTest, ShowsTheAssessmentOfTheSolvesPlan) {
                               {"3", "80", "90", Tenths("112", "5"), "0", "10", "2400", ""}}));
   EXPECT_EQ(PageText(),
             "Штраф решения (сумма штрафов бригад) = 3614. Дисперсия = " +
-                Tenths("0", "0494791666666667") + "\nНижняя оценка штрафа = 3610: задания нельзя разместить без переработки: не "
+                Tenths("0", "0494791666666667") +
+                "\nНижняя оценка штрафа = 3610: задания нельзя разместить без переработки: не "
                 "менее 15 единиц, и при такой переработке не набрать 80 % времени некоторых "
                 "бригад.\nРазрыв до нижней оценки: 4");
   EXPECT_TRUE(ImproveEnabled());
@@ -186,7 +187,8 @@ TEST_P(AssessmentPageAnswerTest, ImproveShowsTheBetterPlanAndWritesItOnlyWhenAsk
   // best penalty so far and the bound stand under it.
   const std::string label = answerer_.progress_dialogs.back().label;
   EXPECT_TRUE(label == "Поиск решения с меньшим штрафом…" ||
-              label == "Поиск решения с меньшим штрафом…\nСейчас: лучший штраф 30, нижняя оценка 30")
+              label ==
+                  "Поиск решения с меньшим штрафом…\nСейчас: лучший штраф 30, нижняя оценка 30")
       << label;
   ASSERT_EQ(answerer_.boxes.size(), 2u);  // the solve's summary, then the question
   const SeenBox& question = answerer_.boxes[1];
