@@ -12,6 +12,7 @@
 #include "cli/assess_commands.h"
 #include "cli/console_text.h"
 #include "cli/console_window.h"
+#include "cli/flag_value.h"
 #include "cli/pins_option.h"
 #include "cli/plan_commands.h"
 #include "cli/plan_workbook.h"
@@ -414,25 +415,7 @@ constexpr char kDirFlag[] = "--dir";
 // Takes "--dir DIR" out of `args`; the folder, or nullopt when not given.
 // `reason` is set when the option is malformed.
 std::optional<std::string> TakeFolderArg(std::vector<std::string>& args, std::string& reason) {
-  std::optional<std::string> folder;
-  for (std::size_t i = 1; i < args.size();) {
-    if (args[i] != kDirFlag) {
-      ++i;
-      continue;
-    }
-    if (folder) {
-      reason = std::string(kDirFlag) + " указан дважды";
-      return folder;
-    }
-    if (i + 1 == args.size() || args[i + 1].empty()) {
-      reason = "после --dir нужна папка DIR";
-      return folder;
-    }
-    folder = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-  }
-  return folder;
+  return TakeFlagValue(args, {kDirFlag, "после --dir нужна папка DIR"}, reason);
 }
 
 // Why the command cannot work in `folder`; nullopt when it can.

@@ -5,31 +5,14 @@
 
 #include "cli/cli.h"
 #include "cli/console_text.h"
+#include "cli/flag_value.h"
 #include "input/pins_file.h"
 #include "platform/convert.h"
 
 namespace brigades::cli {
 
 std::optional<std::string> TakePinsArg(std::vector<std::string>& args, std::string& reason) {
-  std::optional<std::string> file;
-  for (std::size_t i = 1; i < args.size();) {
-    if (args[i] != kPinsFlag) {
-      ++i;
-      continue;
-    }
-    if (file) {
-      reason = std::string(kPinsFlag) + " указан дважды";
-      return file;
-    }
-    if (i + 1 == args.size() || args[i + 1].empty()) {
-      reason = "после --pins нужен файл FILE";
-      return file;
-    }
-    file = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-  }
-  return file;
+  return TakeFlagValue(args, {kPinsFlag, "после --pins нужен файл FILE"}, reason);
 }
 
 std::optional<int> ReadPinsOf(const TProblem& p, const PinsSource& source, std::vector<int>& pins,

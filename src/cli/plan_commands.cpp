@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/console_text.h"
+#include "cli/flag_value.h"
 #include "output/plan_compare.h"
 #include "output/plan_file.h"
 #include "output/results.h"
@@ -135,25 +136,7 @@ int ComparePlanFiles(const std::vector<std::string>& args, std::ostream& out, st
 }
 
 std::optional<std::string> TakeFromArg(std::vector<std::string>& args, std::string& reason) {
-  std::optional<std::string> file;
-  for (std::size_t i = 1; i < args.size();) {
-    if (args[i] != kFromFlag) {
-      ++i;
-      continue;
-    }
-    if (file) {
-      reason = std::string(kFromFlag) + " указан дважды";
-      return file;
-    }
-    if (i + 1 == args.size() || args[i + 1].empty()) {
-      reason = "после --from нужен файл решения";
-      return file;
-    }
-    file = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-  }
-  return file;
+  return TakeFlagValue(args, {kFromFlag, "после --from нужен файл решения"}, reason);
 }
 
 int ImproveFromFile(const std::string& file, const ImproveArgs& args, std::ostream& out,

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/console_text.h"
+#include "cli/flag_value.h"
 
 namespace brigades::cli {
 namespace {
@@ -32,25 +33,7 @@ std::string WhyNotReplaced(const ReplaceResult& result) {
 }  // namespace
 
 std::optional<std::string> TakeWorkbookArg(std::vector<std::string>& args, std::string& reason) {
-  std::optional<std::string> path;
-  for (std::size_t i = 1; i < args.size();) {
-    if (args[i] != kXlsxFlag) {
-      ++i;
-      continue;
-    }
-    if (path) {
-      reason = std::string(kXlsxFlag) + " указан дважды";
-      return path;
-    }
-    if (i + 1 == args.size() || args[i + 1].empty() || args[i + 1].front() == '-') {
-      reason = "после --xlsx нужно имя файла FILE";
-      return path;
-    }
-    path = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-  }
-  return path;
+  return TakeFlagValue(args, {kXlsxFlag, "после --xlsx нужно имя файла FILE", true}, reason);
 }
 
 Plan JudgedWherePossible(Plan plan, const Instance& instance) {
