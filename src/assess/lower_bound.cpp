@@ -257,6 +257,21 @@ LowerBound BoundAtExcess(const Instance& instance, const LowerBound& bound, std:
   return raised;
 }
 
+GroupedDurations GroupDurations(std::vector<int> durations) {
+  GroupedDurations grouped;
+  std::sort(durations.begin(), durations.end(), std::greater<>());
+  for (int duration : durations) {
+    if (duration == 0) break;
+    if (!grouped.values.empty() && grouped.values.back() == duration) {
+      ++grouped.counts.back();
+    } else {
+      grouped.values.push_back(duration);
+      grouped.counts.push_back(1);
+    }
+  }
+  return grouped;
+}
+
 LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget) {
   std::vector<std::int64_t> times;
   std::vector<std::int64_t> bands;
@@ -264,23 +279,10 @@ LowerBound ComputeLowerBound(const Instance& instance, std::int64_t work_budget)
     times.push_back(time);
     bands.push_back(LowerBandOf(time));
   }
-  std::vector<int> durations = instance.task_times;
-  std::sort(durations.begin(), durations.end(), std::greater<>());
-  std::vector<std::int64_t> values;
-  std::vector<int> counts;
-  for (int duration : durations) {
-    if (duration == 0) break;
-    if (!values.empty() && values.back() == duration) {
-      ++counts.back();
-    } else {
-      values.push_back(duration);
-      counts.push_back(1);
-    }
-  }
+  const GroupedDurations tasks = GroupDurations(instance.task_times);
   SubsetSums sums(SumsCeiling(instance));
-  for (std::size_t k = 0; k < values.size(); ++k) sums.Add(values[k], counts[k]);
-  const LowerBound bound =
-      BoundForRest(times, bands, DurationCounts{values, counts}, sums, ExcessCoefOf(instance));
+  for (std::size_t k = 0; k < tasks.values.size(); ++k) sums.Add(tasks.values[k], tasks.counts[k]);
+  const LowerBound bound = BoundForRest(times, bands, tasks.View(), sums, ExcessCoefOf(instance));
   if (work_budget <= 0) return bound;
   // Most instances have a packing at the excess the arguments count, which
   // a short search finds; the prices are for those where it finds none.

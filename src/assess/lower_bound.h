@@ -125,6 +125,15 @@ struct DurationCounts {
   std::span<const int> counts;
 };
 
+// The storage DurationCounts views, made from a list of task durations.
+struct GroupedDurations {
+  std::vector<std::int64_t> values;
+  std::vector<int> counts;
+
+  DurationCounts View() const { return DurationCounts{values, counts}; }
+};
+GroupedDurations GroupDurations(std::vector<int> durations);
+
 // A lower bound on the total excess of any plan that gives the brigades of
 // working times `times` the tasks `tasks`, whose subset sums are `sums`
 // (the ceiling at least max W_b; at least max W_b + the longest duration

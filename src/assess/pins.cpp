@@ -89,27 +89,14 @@ std::int64_t PenaltyOfRest(const PinnedRest& rest, const std::vector<int>& rest_
 
 LowerBound BoundOfRest(const PinnedRest& rest, std::int64_t excess_coef) {
   std::vector<std::int64_t> times(rest.rest.brigade_times.begin(), rest.rest.brigade_times.end());
-  std::vector<int> durations = rest.rest.task_times;
-  std::sort(durations.begin(), durations.end(), std::greater<>());
-  std::vector<std::int64_t> values;
-  std::vector<int> counts;
-  for (int duration : durations) {
-    if (duration == 0) break;
-    if (!values.empty() && values.back() == duration) {
-      ++counts.back();
-    } else {
-      values.push_back(duration);
-      counts.push_back(1);
-    }
-  }
+  const GroupedDurations tasks = GroupDurations(rest.rest.task_times);
   // SumsCeiling, which needs a task.
   const std::int64_t largest_time = *std::max_element(times.begin(), times.end());
-  const std::int64_t longest = values.empty() ? 0 : values.front();
+  const std::int64_t longest = tasks.values.empty() ? 0 : tasks.values.front();
   SubsetSums sums(
       std::max(largest_time, std::min(largest_time + longest, SubsetSums::kMaxCeiling)));
-  for (std::size_t k = 0; k < values.size(); ++k) sums.Add(values[k], counts[k]);
-  LowerBound bound =
-      BoundForRest(times, rest.bands, DurationCounts{values, counts}, sums, excess_coef);
+  for (std::size_t k = 0; k < tasks.values.size(); ++k) sums.Add(tasks.values[k], tasks.counts[k]);
+  LowerBound bound = BoundForRest(times, rest.bands, tasks.View(), sums, excess_coef);
   bound.value += rest.constant;
   bound.excess += rest.forced_excess;
   bound.pinned = true;
