@@ -18,10 +18,10 @@ constexpr std::size_t kHistory = 2000;
 // this many per task, and at least kLeastPatience.
 constexpr std::int64_t kPatiencePerTask = 4000;
 constexpr std::int64_t kLeastPatience = 400000;
-// The shake of a restart: kFewestKicks random swaps, one more each restart
-// up to kMostKicks, then few again.
-constexpr int kFewestKicks = 2;
-constexpr int kMostKicks = 12;
+// The shake of a restart: kFewestRestartKicks random swaps, one more each restart
+// up to kMostRestartKicks, then few again.
+constexpr int kFewestRestartKicks = 2;
+constexpr int kMostRestartKicks = 12;
 
 }  // namespace
 
@@ -109,7 +109,7 @@ void LateAcceptanceWalk::Shift(std::size_t task, std::size_t to) {
 void LateAcceptanceWalk::Restart() {
   assign_ = best_assign_;
   loads_ = LoadsOf(instance_, assign_);
-  const int kicks = kFewestKicks + restarts_++ % (kMostKicks - kFewestKicks + 1);
+  const int kicks = kFewestRestartKicks + restarts_++ % (kMostRestartKicks - kFewestRestartKicks + 1);
   for (int k = 0; k < kicks && loads_.size() > 1; ++k) {
     const std::size_t task = DrawTask(Next());
     const std::size_t other = DrawTask(Next());

@@ -12,11 +12,11 @@
 
 #include "input/input_tables.h"
 #include "platform/convert.h"
+#include "platform/window.h"
 
 namespace brigades {
 namespace {
 
-constexpr char kCaption[] = "Информация";
 constexpr char kOpenFailed[] = "Ошибка открытия файла!";
 constexpr char kEmptyFile[] = "Файл пустой! Введите исходные данные!";
 constexpr char kBadCharacter[] = "Файл с исходными данными содержит ошибки!";
@@ -62,8 +62,6 @@ class TextModeReader {
   std::streambuf& bytes_;
   bool ended_ = false;
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDigitOrSpace(int c) { return c == ' ' || (c >= '0' && c <= '9'); }
 
@@ -347,7 +345,7 @@ struct NumberFileReader {
 // The stop of a reader on a bad file: the file is closed only after the user
 // has closed the box, and the solve button is disabled last.
 Status StopReader(MainWindow& window, Status status, std::unique_ptr<std::istream>& file) {
-  window.MessageBox(status.Message(), kCaption, status.Details());
+  window.MessageBox(status.Message(), kInformationCaption, status.Details());
   file.reset();
   window.SetSolveEnabled(false);
   return status;

@@ -21,7 +21,6 @@ constexpr std::size_t kLongestLine = 200;
 constexpr std::size_t kQuotedDigits = 40;
 constexpr int kFree = -1;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A line as it came: its characters up to kLongestLine, whether it had more.

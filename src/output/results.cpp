@@ -8,11 +8,11 @@
 #include "input/input_tables.h"
 #include "output/report.h"
 #include "platform/convert.h"
+#include "platform/window.h"
 
 namespace brigades {
 namespace {
 
-constexpr char kCaption[] = "Информация";
 constexpr char kNoDataText[] = "Нет данных для решения задачи!";
 constexpr char kUnsolvableText[] = "Невозможно решить такую задачу!";
 
@@ -40,7 +40,7 @@ std::string ReportFailureLine(const Status& status) {
 Status TellReportFailure(MainWindow& window, const Status& status) {
   Status told = status;
   told.WithMessage(ReportFailureText(status));
-  window.MessageBox(told.Message(), kCaption, told.Details());
+  window.MessageBox(told.Message(), kInformationCaption, told.Details());
   return told;
 }
 
@@ -88,7 +88,7 @@ std::vector<std::string> ShowBrigade(const Plan& plan, MainWindow& window, std::
 // Shows a box other than the summary and keeps its text in the result.
 void Tell(MainWindow& window, SolveResult& result, const std::string& text) {
   result.messages.push_back(text);
-  window.MessageBox(text, kCaption);
+  window.MessageBox(text, kInformationCaption);
 }
 
 // Shows the solved plan and, with `files`, writes its report; the summary box
@@ -98,7 +98,7 @@ void PresentSolution(const TProblem& p, MainWindow& window, FileSystem* files,
   const Plan& plan = result.plan.emplace(PlanOfSolve(p));
   result.table = ShowPlan(plan, window);
   result.summary = SummaryText(plan, DecimalSeparator());
-  window.MessageBox(result.summary, kCaption);
+  window.MessageBox(result.summary, kInformationCaption);
   result.outcome = SolveOutcome::kSolved;
   if (files == nullptr) return;
   const Status report = WriteReport(ReportDataOf(plan), *files);

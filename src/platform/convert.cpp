@@ -12,8 +12,6 @@
 namespace brigades {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about

@@ -12,6 +12,9 @@
 
 namespace brigades {
 
+// An ASCII digit, whatever the locale.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Plain decimal: no leading zeros, "-" only for negative values.
 std::string IntToStr(std::int64_t value);
 

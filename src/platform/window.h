@@ -8,6 +8,9 @@
 
 namespace brigades {
 
+// The caption of the system's message boxes.
+inline constexpr char kInformationCaption[] = "Информация";
+
 // One string grid. Rows and columns count from 0; row 0 is the header row.
 class StringGrid {
  public:

@@ -10,6 +10,7 @@
 
 #include "output/results.h"
 #include "platform/convert.h"
+#include "platform/window.h"
 #include "ui/main_form.h"
 #include "ui/plan_document.h"
 #include "ui/run_with_progress.h"
@@ -21,8 +22,7 @@ namespace {
 // Room for the columns of an improved plan, whose last one marks the
 // changed brigades; a plain assessment leaves it empty.
 const std::vector<int> kColumnWidths{62, 80, 56, 66, 66, 50, 44, 58};
-constexpr int kGridRows = 8;
-constexpr char kCaption[] = "Информация";
+constexpr int kVerdictGridRows = 8;
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
@@ -31,7 +31,7 @@ QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 AssessmentPage::AssessmentPage(PlanDocument& document, QWidget* parent)
     : QWidget(parent), document_(document) {
   setObjectName(QStringLiteral("TabSheet4"));
-  StringGrid4 = new StringGridWidget(kColumnWidths, kGridRows, this);
+  StringGrid4 = new StringGridWidget(kColumnWidths, kVerdictGridRows, this);
   StringGrid4->setObjectName(QStringLiteral("StringGrid4"));
   StringGrid4->setGeometry(0, 0, 521, 201);
   StringGrid4->SetPlaceholderText(QStringLiteral("Решения нет"));
@@ -175,7 +175,7 @@ bool AssessmentPage::OfferReport(int index) {
   if (box.clickedButton() != yes) return false;
   const Status status = document_.TakeAndSave(index);
   if (status.Ok()) return true;
-  QMessageBox failure(QMessageBox::NoIcon, QString::fromUtf8(kCaption),
+  QMessageBox failure(QMessageBox::NoIcon, QString::fromUtf8(kInformationCaption),
                       ToQt(ReportFailureText(status)), QMessageBox::Ok, this);
   failure.setTextFormat(Qt::PlainText);
   failure.setDetailedText(ToQt(status.Details()));

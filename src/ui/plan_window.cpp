@@ -43,6 +43,7 @@
 #include "output/results.h"
 #include "output/table_text.h"
 #include "platform/convert.h"
+#include "platform/window.h"
 #include "platform/files.h"
 #include "ui/grid_actions.h"
 #include "ui/plan_document.h"
@@ -52,7 +53,6 @@ namespace brigades::ui {
 namespace {
 
 constexpr char kGeometryKey[] = "planWindow/geometry";
-constexpr char kCaption[] = "Информация";
 const TextColumns kTextColumns{PlanTableModel::kTasks};
 
 QString ToQt(const std::string& text) { return QString::fromStdString(text); }
@@ -1003,7 +1003,8 @@ bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlanWindow::Tell(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kCaption), text, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kInformationCaption), text,
+                  QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

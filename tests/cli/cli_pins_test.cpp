@@ -10,35 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "support/case_names.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using brigades::testing::CliRun;
+using brigades::testing::ReadFile;
+using brigades::testing::ShellQuoted;
+using brigades::testing::WriteFile;
 
 // Two brigades of 100 and tasks of 60, 60 and 50 in the folder "data" of a
 // fresh working directory. Pinning tasks 1 and 2 to brigade 1 costs 20

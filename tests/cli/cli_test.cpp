@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_process.h"
 #include "support/case_names.h"
 
 namespace {
@@ -26,23 +27,10 @@ const std::string kHeader = "№ бригады\tВремя работы\tЗад
 const std::string kReportStart =
     "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - 1\r\n";
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using brigades::testing::CliRun;
+using brigades::testing::ReadFile;
+using brigades::testing::ShellQuoted;
+using brigades::testing::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -50,12 +38,6 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
 
 // A fresh working directory; the program's output is captured beside it.
 class Sandbox {

@@ -18,13 +18,13 @@
 namespace brigades::cli {
 namespace {
 
-struct Console {
+struct PlanConsole {
   int status = -1;
   std::string out;
   std::string err;
 };
 
-Console RunOn(MemoryFileSystem& files, const std::vector<std::string>& args) {
+PlanConsole RunOn(MemoryFileSystem& files, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   Random random;
@@ -44,10 +44,10 @@ std::string WithoutSummary(const std::string& json) {
 // solve --assess --json, then assess --plan result.txt --json on the report
 // it wrote: the same plan, figures, bound and verdict, and no file written.
 void ExpectAssessOfReportMatchesSolve(MemoryFileSystem& files) {
-  const Console solved = RunOn(files, {"solve", "--assess", "--json"});
+  const PlanConsole solved = RunOn(files, {"solve", "--assess", "--json"});
   ASSERT_EQ(solved.status, kExitDone) << solved.err;
   const std::map<std::string, std::string> before = files.files;
-  const Console assessed = RunOn(files, {"assess", "--plan", "result.txt", "--json"});
+  const PlanConsole assessed = RunOn(files, {"assess", "--plan", "result.txt", "--json"});
   ASSERT_EQ(assessed.status, kExitDone) << assessed.err;
   EXPECT_EQ(assessed.err, "");
   EXPECT_EQ(WithoutSummary(assessed.out), WithoutSummary(solved.out));
@@ -95,7 +95,7 @@ TEST(AssessPlanTest, AssessOfTheReportGivesTheFiguresOfTheSolveOnRandomInstances
     files.files["workers.txt"] = InstanceFile(times);
     files.files["jobs.txt"] = InstanceFile(tasks);
     SCOPED_TRACE(round);
-    const Console solved = RunOn(files, {"solve", "--assess", "--json"});
+    const PlanConsole solved = RunOn(files, {"solve", "--assess", "--json"});
     if (solved.status == kExitUnsolvable) continue;
     ExpectAssessOfReportMatchesSolve(files);
   }
@@ -117,12 +117,12 @@ class PlanCommandTest : public ::testing::Test {
     WriteReport(ReportDataOf(PlanOf(Instance{{250, 300, 350}, {100, 120, 200, 90}}, assign)), out);
     return out.str();
   }
-  Console Run(const std::vector<std::string>& args) { return RunOn(files_, args); }
+  PlanConsole Run(const std::vector<std::string>& args) { return RunOn(files_, args); }
   MemoryFileSystem files_;
 };
 
 TEST_F(PlanCommandTest, CompareListsTheMovedTasksAndBothPenalties) {
-  const Console run = Run({"compare", "a.txt", "b.txt"});
+  const PlanConsole run = Run({"compare", "a.txt", "b.txt"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find("\n\n")),
             "Задание\tБригада в «a.txt»\tБригада в «b.txt»\n2\t1\t3");
@@ -132,14 +132,14 @@ TEST_F(PlanCommandTest, CompareListsTheMovedTasksAndBothPenalties) {
 }
 
 TEST_F(PlanCommandTest, CompareOfAPlanWithItselfSaysSo) {
-  const Console run = Run({"compare", "a.txt", "a.txt"});
+  const PlanConsole run = Run({"compare", "a.txt", "a.txt"});
   EXPECT_EQ(run.status, kExitDone);
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
             "Решения совпадают: ни одно задание не перемещено.");
 }
 
 TEST_F(PlanCommandTest, AssessPrintsTableSummaryAndVerdictAndWritesNothing) {
-  const Console run = Run({"assess", "--plan", "a.txt"});
+  const PlanConsole run = Run({"assess", "--plan", "a.txt"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "№ бригады\tВремя работы\tЗадания\tОбщее время");
   EXPECT_NE(run.out.find("\nШтраф решения (сумма штрафов бригад) = 220."), std::string::npos);
@@ -148,7 +148,7 @@ TEST_F(PlanCommandTest, AssessPrintsTableSummaryAndVerdictAndWritesNothing) {
 }
 
 TEST_F(PlanCommandTest, ImproveFromAFileSearchesFromItAndReportsTheResult) {
-  const Console run = Run({"improve", "--from", "b.txt", "--time-limit", "5", "--json"});
+  const PlanConsole run = Run({"improve", "--from", "b.txt", "--time-limit", "5", "--json"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_NE(run.out.find("\"start_penalty\":250"), std::string::npos) << run.out;
   EXPECT_EQ(files_.files.count("result.txt"), 1u);
@@ -156,7 +156,7 @@ TEST_F(PlanCommandTest, ImproveFromAFileSearchesFromItAndReportsTheResult) {
 
 TEST_F(PlanCommandTest, AssessJudgesAmongThePlansThatKeepThePinsOfTheDataFolder) {
   files_.files["pins.txt"] = "2 - 1\n";
-  const Console run = Run({"assess", "--plan", "a.txt", "--json"});
+  const PlanConsole run = Run({"assess", "--plan", "a.txt", "--json"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_EQ(run.err, "Закреплено заданий: 1 (файл «pins.txt»).\n");
   EXPECT_NE(run.out.find(R"("pins":[{"task":2,"brigade":1}],"pinned":true)"), std::string::npos)
@@ -166,7 +166,7 @@ TEST_F(PlanCommandTest, AssessJudgesAmongThePlansThatKeepThePinsOfTheDataFolder)
 
 TEST_F(PlanCommandTest, ImproveFromAFileKeepsTheNamedPins) {
   files_.files["my pins.txt"] = "1 - 3\n";
-  const Console run =
+  const PlanConsole run =
       Run({"improve", "--from", "a.txt", "--pins", "my pins.txt", "--time-limit", "5", "--json"});
   EXPECT_EQ(run.status, kExitDone) << run.err;
   EXPECT_NE(run.out.find(R"("pins":[{"task":1,"brigade":3}])"), std::string::npos) << run.out;
@@ -233,7 +233,7 @@ TEST_P(RefusedPlanCommandTest, ExitsWithOneAndTheMessageAndWritesNothing) {
       Report({1, 0, 2, 0}).replace(Report({1, 0, 2, 0}).find("1 - 2"), 5, "1 - 7");
   files_.folders.insert("empty");
   const std::map<std::string, std::string> before = files_.files;
-  const Console run = Run(GetParam().args);
+  const PlanConsole run = Run(GetParam().args);
   EXPECT_EQ(run.status, kExitRejected);
   EXPECT_EQ(run.err, GetParam().err);
   EXPECT_EQ(run.out, "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "output/report.h"
+#include "output/report_texts.h"
 #include "output/results.h"
 #include "support/case_names.h"
 #include "support/instances.h"
@@ -169,11 +170,7 @@ TEST(ImprovePlanTest, FindsTheBestPlanAndMarksTheChangedBrigades) {
   EXPECT_EQ(SummaryText(improved, ","), "Сумма штрафов = 2020. Дисперсия = 0,0625");
 }
 
-// "Штраф за недостаток - 1", "Штраф за избыток - " and "Дисперсия = " in Windows-1251.
-const std::string kShortageLine =
-    "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - 1\r\n";
-const std::string kExcess = "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - ";
-const std::string kDispersion = "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = ";
+const std::string kShortageLine = testing::kShortageText + "1\r\n";
 
 // Every plan within the working times has penalty 30; of them the one with
 // the two relative loads closest together is unique.
@@ -184,8 +181,8 @@ TEST(ImprovePlanTest, WritesTheBestPlanInTheReportsFormat) {
   EXPECT_EQ(DescribePlan(improved, ",").verdict_text, "Решение оптимально");
   std::ostringstream out;
   ASSERT_TRUE(WriteReport(ReportDataOf(improved), out).Ok());
-  EXPECT_EQ(out.str(), kShortageLine + kExcess + "250\r\n1 - 1\r\n2 - 2\r\n3 - 2\r\n" +
-                           kDispersion + "0.00340278");
+  EXPECT_EQ(out.str(), kShortageLine + testing::kExcessText + "250\r\n1 - 1\r\n2 - 2\r\n3 - 2\r\n" +
+                           testing::kDispersionText + "0.00340278");
 }
 
 // Cancelled before its first step, the search still has the plan read from

@@ -28,12 +28,12 @@ std::string ReportBytes(const Plan& plan) {
   return out.str();
 }
 
-const std::string kDispersion = FormatGeneral6(PlanOf(kExample, kExampleAssign).dispersion);
+const std::string kExampleDispersion = FormatGeneral6(PlanOf(kExample, kExampleAssign).dispersion);
 
 // The example's lines in UTF-8, without line ends.
 std::vector<std::string> ExampleLines() {
   return {"Штраф за недостаток - 1",   "Штраф за избыток - 900", "1 - 2", "2 - 1", "3 - 3", "4 - 1",
-          "Дисперсия = " + kDispersion};
+          "Дисперсия = " + kExampleDispersion};
 }
 
 // The lines in Windows-1251 joined by `end`, as the report joins them.
@@ -90,7 +90,7 @@ const AcceptedCase kAccepted[] = {
        return text;
      }()},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF" + Joined(ExampleLines())},
-    {"DispersionWithTrailingZeros", WithLine(6, "Дисперсия = " + kDispersion + "000")},
+    {"DispersionWithTrailingZeros", WithLine(6, "Дисперсия = " + kExampleDispersion + "000")},
 };
 
 class AcceptedPlanFileTest : public ::testing::TestWithParam<AcceptedCase> {};
@@ -153,9 +153,9 @@ const RejectedCase kRejected[] = {
      AtLine(5, "бригады 4 нет: номера бригад в данных от 1 до 3")},
     {"BrigadeZero", WithLine(2, "1 - 0"),
      AtLine(3, "бригады 0 нет: номера бригад в данных от 1 до 3")},
-    {"FewerTasksThanData", FirstLines(5) + Utf8ToCp1251("Дисперсия = " + kDispersion),
+    {"FewerTasksThanData", FirstLines(5) + Utf8ToCp1251("Дисперсия = " + kExampleDispersion),
      AtLine(6, "заданий в файле: 3, в загруженных данных: 4" + kOtherData)},
-    {"MoreTasksThanData", FirstLines(6) + "5 - 1\r\n" + Utf8ToCp1251("Дисперсия = " + kDispersion),
+    {"MoreTasksThanData", FirstLines(6) + "5 - 1\r\n" + Utf8ToCp1251("Дисперсия = " + kExampleDispersion),
      AtLine(7, "в файле больше заданий, чем в загруженных данных (4)" + kOtherData)},
     // A file cut short.
     {"CutAfterFirstLine", FirstLines(1),
@@ -167,7 +167,7 @@ const RejectedCase kRejected[] = {
      AtLine(7, "файл обрывается: нет строки «Дисперсия = …»")},
     // The totals line.
     {"DispersionOfAnotherPlan", WithLine(6, "Дисперсия = 0.5"),
-     AtLine(7, "дисперсия 0.5, а у этого распределения " + kDispersion)},
+     AtLine(7, "дисперсия 0.5, а у этого распределения " + kExampleDispersion)},
     {"DispersionNotANumber", WithLine(6, "Дисперсия = много"),
      AtLine(7, "ожидалась строка «Дисперсия = число»")},
     {"DispersionWithComma", WithLine(6, "Дисперсия = 0,1"),

@@ -21,11 +21,11 @@ using Files = std::map<std::string, std::string>;
 
 // Brigade 1 holds tasks 1 and 2, 202 of its 253 units: 0.4 below 80 %,
 // which the charge drops; brigade 2 holds task 3.
-const Instance kInstance{{253, 100}, {150, 52, 90}};
+const Instance kTwoBrigades{{253, 100}, {150, 52, 90}};
 
 Plan JudgedPlan() {
-  Plan plan = PlanOf(kInstance, {0, 0, 1});
-  JudgePlan(plan, kInstance);
+  Plan plan = PlanOf(kTwoBrigades, {0, 0, 1});
+  JudgePlan(plan, kTwoBrigades);
   return plan;
 }
 
@@ -110,7 +110,7 @@ TEST(PlanXlsxTest, AnImprovedPlanMarksItsChangedBrigadesAndAnUnjudgedOneHasNoBou
   improved.changed_brigades = {1};
   EXPECT_EQ(SheetCells(Workbook(improved), 2).at("I3"), (testing::WorkbookCell{true, "да"}));
 
-  const auto figures = SheetCells(Workbook(PlanOf(kInstance, {0, 0, 1})), 3);
+  const auto figures = SheetCells(Workbook(PlanOf(kTwoBrigades, {0, 0, 1})), 3);
   EXPECT_EQ(figures.count("A4"), 0u);
 }
 

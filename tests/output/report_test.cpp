@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output/report_texts.h"
 #include "platform/files.h"
 #include "support/case_names.h"
 #include "support/memory_file_system.h"
@@ -15,11 +16,9 @@
 namespace brigades {
 namespace {
 
-// The three texts of the report as Windows-1251 bytes.
-const std::string kShortage =
-    "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xED\xE5\xE4\xEE\xF1\xF2\xE0\xF2\xEE\xEA - ";
-const std::string kExcess = "\xD8\xF2\xF0\xE0\xF4 \xE7\xE0 \xE8\xE7\xE1\xFB\xF2\xEE\xEA - ";
-const std::string kDispersion = "\xC4\xE8\xF1\xEF\xE5\xF0\xF1\xE8\xFF = ";
+using testing::kDispersionText;
+using testing::kExcessText;
+using testing::kShortageText;
 
 // Three brigades of 250, 300 and 350 with four tasks on brigades 2, 1, 3, 1.
 ReportData SolvedExample(double dispersion) {
@@ -29,8 +28,8 @@ ReportData SolvedExample(double dispersion) {
 
 using Code = Status::Code;
 
-const std::string kExampleBytes = kShortage + "1\r\n" + kExcess + "900\r\n" +
-                                  "1 - 2\r\n2 - 1\r\n3 - 3\r\n4 - 1\r\n" + kDispersion +
+const std::string kExampleBytes = kShortageText + "1\r\n" + kExcessText + "900\r\n" +
+                                  "1 - 2\r\n2 - 1\r\n3 - 3\r\n4 - 1\r\n" + kDispersionText +
                                   "0.00123457";
 
 TEST(WriteReportTest, WritesTheSevenLineExampleByteForByte) {
@@ -44,7 +43,7 @@ TEST(WriteReportTest, ZeroDispersionEndsInAThirteenByteLine) {
   ASSERT_EQ(WriteReport(SolvedExample(0), out).code(), Code::kOk);
   const std::string bytes = out.str();
   const std::string last_line = bytes.substr(bytes.rfind("\r\n") + 2);
-  EXPECT_EQ(last_line, kDispersion + "0");
+  EXPECT_EQ(last_line, kDispersionText + "0");
   EXPECT_EQ(last_line.size(), 13u);
 }
 
@@ -61,7 +60,7 @@ TEST_P(DispersionFormTest, LastLineCarriesTheGeneralForm) {
   std::ostringstream out;
   ASSERT_EQ(WriteReport(SolvedExample(GetParam().value), out).code(), Code::kOk);
   const std::string bytes = out.str();
-  EXPECT_EQ(bytes.substr(bytes.rfind("\r\n") + 2), kDispersion + GetParam().written);
+  EXPECT_EQ(bytes.substr(bytes.rfind("\r\n") + 2), kDispersionText + GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DispersionFormTest,

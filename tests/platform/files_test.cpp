@@ -27,9 +27,13 @@ namespace fs = std::filesystem;
 class DiskFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A case of a table is named "Test/Case": one folder, not a folder in a
+    // folder that TearDown would leave behind.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
     dir_ = fs::temp_directory_path() /
            ("brigades-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            "-" + name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     old_ = fs::current_path();
