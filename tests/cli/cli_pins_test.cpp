@@ -1,6 +1,5 @@
 // "--pins FILE" and "pins.txt" on the command line, run as the built program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 
 using brigades::testing::CliRun;
 using brigades::testing::ReadFile;
-using brigades::testing::ShellQuoted;
+using brigades::testing::RunCli;
 using brigades::testing::WriteFile;
 
 // Two brigades of 100 and tasks of 60, 60 and 50 in the folder "data" of a
@@ -39,14 +38,7 @@ class PinsSandbox {
   fs::path Data() const { return root_ / "data"; }
 
   CliRun Run(const std::vector<std::string>& args) const {
-    std::string command =
-        "cd " + ShellQuoted(Dir().string()) + " && LC_ALL=C " + ShellQuoted(BRIGADES_CLI_PATH);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted((root_ / "out").string()) + " 2>" +
-               ShellQuoted((root_ / "err").string());
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *ReadFile(root_ / "out"),
-            *ReadFile(root_ / "err")};
+    return RunCli(Dir(), root_, args, "LC_ALL=C");
   }
 
  private:

@@ -1,12 +1,17 @@
 // What the tests that run the built brigades-cli as a process share: shell
-// quoting, whole-file reads and writes, and what a run left behind.
+// quoting, whole-file reads and writes, and the run itself.
+// REQUIRES: BRIGADES_CLI_PATH, the program's path, defined.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace brigades::testing {
 
@@ -35,5 +40,20 @@ struct CliRun {
   std::string out;
   std::string err;
 };
+
+// Runs the built program in `dir` with `args`, `environment` (assignments
+// such as "LC_ALL=C") put before it, and catches its two outputs in files
+// "out" and "err" of `capture`.
+inline CliRun RunCli(const std::filesystem::path& dir, const std::filesystem::path& capture,
+                     const std::vector<std::string>& args, const std::string& environment = "") {
+  std::string command =
+      "cd " + ShellQuoted(dir.string()) + " && " + environment + " " + ShellQuoted(BRIGADES_CLI_PATH);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  command += " >" + ShellQuoted((capture / "out").string()) + " 2>" +
+             ShellQuoted((capture / "err").string());
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *ReadFile(capture / "out"),
+          *ReadFile(capture / "err")};
+}
 
 }  // namespace brigades::testing

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +28,7 @@ const std::string kReportStart =
 
 using brigades::testing::CliRun;
 using brigades::testing::ReadFile;
-using brigades::testing::ShellQuoted;
+using brigades::testing::RunCli;
 using brigades::testing::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -52,14 +51,7 @@ class Sandbox {
 
   // `environment`: assignments put before the program ("LC_ALL=C").
   CliRun Run(const std::vector<std::string>& args, const std::string& environment = "") const {
-    std::string command = "cd " + ShellQuoted(Dir().string()) + " && " + environment + " " +
-                          ShellQuoted(BRIGADES_CLI_PATH);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted((root_ / "out").string()) + " 2>" +
-               ShellQuoted((root_ / "err").string());
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, *ReadFile(root_ / "out"),
-            *ReadFile(root_ / "err")};
+    return RunCli(Dir(), root_, args, environment);
   }
 
  private:

@@ -36,19 +36,6 @@ const std::vector<std::string> kHeader{"№ бригады",  "Время раб
 
 class AssessmentPageTest : public FormFixture {
  protected:
-  // Opens the button's page, as the user must, and clicks it.
-  void Click(const char* page, const char* button) {
-    Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(page));
-    QTest::mouseClick(&Control<QPushButton>(button), Qt::LeftButton);
-  }
-
-  void ReadAndSolve(const char* workers, const char* jobs) {
-    WriteFile("workers.txt", workers);
-    WriteFile("jobs.txt", jobs);
-    Click("TabSheet1", "Button3");
-    Click("TabSheet2", "Button1");
-  }
-
   static QByteArray ReadReport() {
     QFile file(QStringLiteral("result.txt"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLatin1String>
+#include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,6 +49,20 @@ class FormFixture : public ::testing::Test {
     T* control = form_->findChild<T*>(QLatin1String(name));
     if (control == nullptr) throw std::runtime_error(std::string("no control ") + name);
     return *control;
+  }
+
+  // Opens the button's page, as the user must, and clicks it.
+  void Click(const char* page, const char* button) {
+    Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(page));
+    QTest::mouseClick(&Control<QPushButton>(button), Qt::LeftButton);
+  }
+
+  // Writes the two input files, reads them and solves, from their pages.
+  void ReadAndSolve(const char* workers, const char* jobs) {
+    WriteFile("workers.txt", workers);
+    WriteFile("jobs.txt", jobs);
+    Click("TabSheet1", "Button3");
+    Click("TabSheet2", "Button1");
   }
 
   // Writes a file into the test's working directory.

@@ -41,16 +41,6 @@ const char kShortJobs[] = "3\n61 59 50\n";
 
 class PlanWindowTest : public FormFixture {
  protected:
-  void Click(const char* page, const char* button) {
-    Control<QTabWidget>("PageControl1").setCurrentWidget(&Control<QWidget>(page));
-    QTest::mouseClick(&Control<QPushButton>(button), Qt::LeftButton);
-  }
-  void ReadAndSolve(const char* workers, const char* jobs) {
-    WriteFile("workers.txt", workers);
-    WriteFile("jobs.txt", jobs);
-    Click("TabSheet1", "Button3");
-    Click("TabSheet2", "Button1");
-  }
   // Solves the short instance and declines the improved plan.
   void SolveAndDeclineTheImprovedPlan() {
     form_->SetProgressDelay(std::chrono::milliseconds(0));
